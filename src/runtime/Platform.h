@@ -1,0 +1,18 @@
+#pragma once
+
+namespace vellmoor {
+
+class Audio;
+class Clock;
+class Device;
+class Http;
+
+/// The services that a host gives the app. They outlive it.
+struct Platform {
+    Clock& clock;
+    Device& device;
+    Audio& audio;
+    Http& http;
+};
+
+} // namespace vellmoor
