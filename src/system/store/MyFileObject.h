@@ -54,6 +54,7 @@ private:
 
     void openWithMarker();
     void openWithoutMarker();
+    void choose(Copy& primary, Copy& secondary);
     void importLegacy();
     void importReserves();
     [[nodiscard]] Copy readPrimary();

@@ -78,6 +78,10 @@ public:
     [[nodiscard]] static std::string_view name(IntVectorKey key);
     [[nodiscard]] static std::string_view name(DoubleVectorKey key);
 
+    /// A stored number read as an integer, as every integer read of the game converts: a double is truncated toward
+    /// zero and keeps its low 32 bits; NaN, infinities, other kinds and nothing read as 0.
+    [[nodiscard]] static int toInt(const StoredValue* value);
+
     /// The stored value, brought into the key's range; 0 when absent or not a number.
     [[nodiscard]] int get(IntKey key) const;
     [[nodiscard]] double get(DoubleKey key) const;
