@@ -56,7 +56,7 @@ private:
     double _get_bonus = 1;
     double choka = 0;
     double backMs = 0;
-    OneBased<GetEnergyKeisan> energy_keisan{all_jewel_length};
+    OneBased<GetEnergyKeisan> energy_keisan = OneBased<GetEnergyKeisan>(all_jewel_length);
 };
 
 } // namespace vellmoor

@@ -178,7 +178,7 @@ public:
     /// The first restoration level of each scenery page, counted from 0; 99 closes the last page.
     static constexpr std::array<int, 6> fukkou_vec{1, 4, 7, 10, 13, 99};
     /// The highest level of each gift: its table's rows.
-    OneBased<int> skill_max_lv{3};
+    OneBased<int> skill_max_lv = OneBased<int>(3);
     GetEnergy g_point;
 
 private:

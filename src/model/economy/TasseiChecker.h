@@ -79,9 +79,9 @@ private:
     std::vector<std::int32_t>& tassei_bonus_check;
     std::vector<double>& tassei_bonus_cnt;
     /// Per category, slots 1..n the levels' values and n + 1 a 0 beyond the last level; goals alike.
-    OneBased<OneBased<double>> bonus_vec{categories};
-    OneBased<OneBased<double>> jouken_vec{categories};
-    OneBased<int> tassei_max{categories};
+    OneBased<OneBased<double>> bonus_vec = OneBased<OneBased<double>>(categories);
+    OneBased<OneBased<double>> jouken_vec = OneBased<OneBased<double>>(categories);
+    OneBased<int> tassei_max = OneBased<int>(categories);
 };
 
 } // namespace vellmoor

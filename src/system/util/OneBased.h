@@ -12,6 +12,8 @@ namespace vellmoor {
 ///
 /// Slot 0 is a filler that always holds a default value. Reading outside 1..count() gives that filler and writing there
 /// does nothing, so a number that came from a save or a table can never reach outside the table.
+///
+/// As with `std::vector`, braces list items: `OneBased<int>{3}` holds the one item 3, `OneBased<int>(3)` three zeros.
 template <class T>
 class OneBased {
 public:
