@@ -195,9 +195,9 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
                 const cairo_matrix_t place = pixels::toCairo(sprite.place);
                 cairo_transform(cr, &place);
                 cairo_set_source_surface(cr, surface, 0, 0);
+                // Beyond its edge a raster reads as transparent, so the upright box alone bounds the work.
                 cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-                cairo_rectangle(cr, 0, 0, sprite.raster->pixels.width(), sprite.raster->pixels.height());
-                cairo_clip(cr);
+                cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
             }
             if (sprite.alpha >= 1)
                 cairo_paint(cr);
