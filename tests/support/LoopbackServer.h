@@ -2,6 +2,11 @@
 
 #include <httplib.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -15,6 +20,7 @@ public:
         routes(server);
         server.set_read_timeout(2, 0);
         server.set_write_timeout(2, 0);
+        server.set_keep_alive_max_count(1); // so that stopping waits for no idle connection
         port = server.bind_to_any_port("127.0.0.1");
         thread = std::thread([this] { server.listen_after_bind(); });
         while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
@@ -39,8 +45,15 @@ private:
 
 /// A loopback port that nothing listens on, so that a connection to it is refused.
 inline int refusingPort() {
-    httplib::Server probe;
-    return probe.bind_to_any_port("127.0.0.1"); // closed again when the probe goes
+    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(probe); // bound but never listening, and now free again
+    return ntohs(address.sin_port);
 }
 
 } // namespace vellmoor
