@@ -69,7 +69,9 @@ std::optional<std::int32_t> integer(const json& number) {
 std::optional<StoredValue> decodeValue(const json& encoded, int depth) {
     if (encoded.is_null()) return StoredValue();
     if (!encoded.is_object() || encoded.size() != 1 || depth > maxDepth) return std::nullopt;
-    const auto& [tag, held] = *encoded.items().begin();
+    auto only = encoded.begin();
+    const std::string& tag = only.key();
+    const json& held = only.value();
     if (tag == "i") {
         if (auto value = integer(held)) return StoredValue(*value);
     } else if (tag == "d") {
