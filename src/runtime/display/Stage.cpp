@@ -75,6 +75,7 @@ void Stage::pointer(std::string_view type, Point position) {
     const Weak<Container> aim(*target);
     hover(target);
     if (Container* still = aim.get()) still->dispatch(type, position);
+    settle();
 }
 
 void Stage::pointerGone() {
@@ -83,6 +84,7 @@ void Stage::pointerGone() {
         if (Node* gone = node.get()) gone->notify({PointerEvent::leave, pointerPosition, gone});
     }
     onPointerGone.emit();
+    settle();
 }
 
 void Stage::hover(Container* target) {
