@@ -39,7 +39,8 @@ public:
     /// Switches input on or off for it and for its children together.
     void setInputEnabled(bool enabled);
 
-    /// Takes its own input over the bounds of `area`, hidden or not, in place of its content. Null goes back.
+    /// Takes its own input over the bounds of `area`, hidden or not, in place of its pictures and texts; children that
+    /// take input themselves still come first. Null goes back.
     void setHitArea(Node* area) { hitAreaNode = area ? Weak<>(*area) : Weak<>(); }
     [[nodiscard]] Node* hitArea() const { return hitAreaNode.get(); }
 
