@@ -40,6 +40,11 @@ OneBased<double> townBonus(const TextManager& texts, const std::string& file) {
 
 } // namespace
 
+void BalanceTables::readAll(TextManager& texts) {
+    for (const char* file : files) texts.addFile(file);
+    static_cast<void>(load(texts));
+}
+
 BalanceTables BalanceTables::load(const TextManager& texts) {
     BalanceTables tables;
     const auto rows = [&](const std::string& file, int minRows, int minCells) {

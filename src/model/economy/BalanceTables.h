@@ -24,7 +24,11 @@ struct BalanceTables {
     /// The achievement tables, by category 1..10.
     static const OneBased<std::string>& achievementFiles();
 
+    /// The tables from texts that the registry has read. Throws a `TextTableError` for the first faulty one.
     [[nodiscard]] static BalanceTables load(const TextManager& texts);
+    /// Start-up's reading: files each of the tables with the registry, in order, and checks them at once, so that a
+    /// faulty installation stops start-up before anything is written. Throws a `TextTableError`.
+    static void readAll(TextManager& texts);
 
     /// Per machine: [1] unlock price, [2] base level price, [3] price growth per level, [4] power per level a second.
     OneBased<OneBased<double>> setsubi_status;

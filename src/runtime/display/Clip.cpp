@@ -178,6 +178,7 @@ void Clip::takeRole(Placement::Role role) {
 void Clip::showFrame(int frame) {
     const auto index = static_cast<std::size_t>(frame - 1);
     for (const Track& track : tracks) {
+        if (track.node->owner != this) continue; // taken off by code, and no longer part of this timeline
         const Placement& placement = *track.placement;
         if (!placement.showsOn.empty()) {
             track.node->onFrame = index < placement.showsOn.size() && placement.showsOn[index];

@@ -76,8 +76,8 @@ Container* Container::targetAt(Point stagePoint, Point local) {
             Node& node = **child;
             if (!node.shown() || node.isMask) continue;
             const Point inner = node.matrix().inverted().map(local);
-            if (auto* container = dynamic_cast<Container*>(&node)) {
-                if (Container* found = container->targetAt(stagePoint, inner)) return found;
+            if (node.holdsChildren) {
+                if (Container* found = static_cast<Container&>(node).targetAt(stagePoint, inner)) return found;
             } else if (input && !area && maskAdmits(node, stagePoint) && node.covers(inner)) {
                 // A picture or a text is part of its container.
                 return this;

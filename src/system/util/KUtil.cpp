@@ -1,5 +1,6 @@
 #include "system/util/KUtil.h"
 
+#include "runtime/display/Clip.h"
 #include "system/util/Numbers.h"
 
 #include <array>
@@ -102,6 +103,15 @@ std::string KUtil::getMoneyStringJP(double tmp) {
     }
     const std::string number = n >= 1 ? std::to_string(toInt32(toInt32(x * 10000) / 10000.0)) : wholeText(x);
     return number + (n < static_cast<int>(myriadUnits.size()) ? myriadUnits[static_cast<std::size_t>(n)] : "");
+}
+
+void KUtil::mcAllStop(Clip& mc) {
+    for (const auto& child : mc.children()) {
+        if (auto* clip = dynamic_cast<Clip*>(child.get())) {
+            clip->stop();
+            mcAllStop(*clip);
+        }
+    }
 }
 
 } // namespace vellmoor

@@ -6,6 +6,8 @@
 
 namespace vellmoor {
 
+class Clip;
+
 /// Writes power amounts as the game shows them: three decimals and a unit letter from "A" (below 1000) to "Z", one
 /// letter per factor of 1000, and multipliers in Korean myriad units.
 ///
@@ -30,6 +32,10 @@ public:
     [[nodiscard]] static OneBased<std::string> getMoneyString_gazou(double tmp);
     /// The whole part of a multiplier with its myriad unit: 25000 is "2만", 10^8 "1억", 1.5 "1".
     [[nodiscard]] static std::string getMoneyStringJP(double tmp);
+
+    /// Stops every timeline clip below `mc`, clips inside clips too; what lies below anything else is left alone, and
+    /// `mc` itself plays on.
+    static void mcAllStop(Clip& mc);
 
     /// The unit group 0..25 of an amount: 0 for anything below 1000, including 0, negative amounts and NaN.
     [[nodiscard]] static int unitGroup(double amount);

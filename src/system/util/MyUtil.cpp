@@ -1,5 +1,6 @@
 #include "system/util/MyUtil.h"
 
+#include "runtime/display/Node.h"
 #include "runtime/services/Device.h"
 
 #include <algorithm>
@@ -27,6 +28,10 @@ void MyUtil::webOpen(Device& device, const std::string& url) {
     } catch (...) {
         device.log("could not open " + url);
     }
+}
+
+Point MyUtil::getGlobalPoint(const Node& obj) {
+    return obj.toStage({0, 0});
 }
 
 std::string MyUtil::reviewAddress(const std::string& domain, int appID) {

@@ -6,6 +6,8 @@
 namespace vellmoor {
 
 class Device;
+class Node;
+struct Point;
 
 /// Small things that several parts of the game share: a random integer, the system browser, the store-review page.
 class MyUtil {
@@ -18,6 +20,9 @@ public:
 
     /// Opens an address in the system's browser. A failure leaves the game as it was and is only logged.
     static void webOpen(Device& device, const std::string& url);
+
+    /// Where the object's own origin lies on the stage, through every transformation of it and its ancestors.
+    [[nodiscard]] static Point getGlobalPoint(const Node& obj);
 
     /// The app server's store-review page for this app; "" while no server is set.
     [[nodiscard]] static std::string reviewAddress(const std::string& domain, int appID);

@@ -39,7 +39,7 @@ protected:
 
     /// Creates the model on whatever the store holds; a store without a game gets the first-run values.
     Pro& create() {
-        for (const char* file : BalanceTables::files) texts.addFile(file);
+        BalanceTables::readAll(texts);
         model = std::make_unique<Pro>(
             ProServices{keys, [this] { ++flushes; }, clock, texts, [this] { return advertShowing; }});
         if (keys.get(IntKey::ini) == 0) keys.writeFirstRun(model->PlayTimer);

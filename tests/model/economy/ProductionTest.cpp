@@ -80,6 +80,7 @@ TEST_F(ModelTest, IdleEarningsPayUpToThreeHoursAtTheCurrentRate) {
         EXPECT_EQ(pro.houchi_get_money(), c.offered) << c.secondsAway;
         EXPECT_EQ(pro._houchi_get_energy, c.secondsPaid * 10) << c.secondsAway;
         EXPECT_EQ(pro.shoji_point(), 200 + c.secondsPaid * 10) << c.secondsAway;
+        EXPECT_EQ(counter(TasseiChecker::HouchiGet), c.secondsPaid * 10) << c.secondsAway;
     }
 }
 
@@ -140,6 +141,8 @@ TEST_F(ModelTest, ProductionSumsOnlyUnlockedMachinesTimesTheBonus) {
     keys.vector(IntVectorKey::fukkou_bonus)[2] = 3; // production town bonus x20
     pro._hasseiryou_bonus_update();
     EXPECT_EQ(pro._kyousei_get(2), (500 + 17160) * 2 * 20.0);
+    EXPECT_EQ(pro.shoji_point(), 200 + (500 + 17160) * 2 * 20.0) << "credited once, by the model";
+    EXPECT_EQ(counter(TasseiChecker::HouchiGet), (500 + 17160) * 2 * 20.0);
     EXPECT_EQ(pro._kyousei_get(1e80), 9.99999e77) << "a reward is capped";
 }
 

@@ -68,7 +68,7 @@ TEST(TextTable, RefusesShortTablesAndBadCellsNamingFileAndLine) {
 using testing_support::ModelTest;
 
 TEST_F(ModelTest, ShippedTablesHaveTheRowsTheGameReads) {
-    for (const char* file : BalanceTables::files) texts.addFile(file);
+    BalanceTables::readAll(texts);
     const BalanceTables tables = BalanceTables::load(texts);
 
     EXPECT_EQ(tables.setsubi_status.count(), 15);
@@ -112,16 +112,25 @@ class DamagedTable : public ModelTest, public ::testing::WithParamInterface<Dama
 
 TEST_P(DamagedTable, StopsStartUpBeforeAnyProgressChanges) {
     const Damage& damage = GetParam();
+    const auto expectRefused = [&](auto&& read) {
+        try {
+            read();
+            ADD_FAILURE() << "the damaged table was accepted";
+        } catch (const TextTableError& error) {
+            EXPECT_EQ(error.file, damage.file);
+            EXPECT_EQ(error.line, damage.line) << error.what();
+        }
+    };
     device.replaced[std::string("textfile/") + damage.file] = damage.text;
+    expectRefused([&] { BalanceTables::readAll(texts); });
+
+    // The model refuses the same table when it builds from it, and changes nothing.
+    device.replaced.clear();
     create();
+    device.replaced[std::string("textfile/") + damage.file] = damage.text;
+    texts.addFile(damage.file);
     const StoredObject before = data;
-    try {
-        model->onCompleteLoader();
-        FAIL() << "the damaged table was accepted";
-    } catch (const TextTableError& error) {
-        EXPECT_EQ(error.file, damage.file);
-        EXPECT_EQ(error.line, damage.line) << error.what();
-    }
+    expectRefused([&] { model->onCompleteLoader(); });
     EXPECT_EQ(data, before) << "no login counted, no range mended";
 }
 
