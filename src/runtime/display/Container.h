@@ -10,7 +10,7 @@ namespace vellmoor {
 /// When that takes no input, the press falls through to whatever lies below.
 class Container : public Node {
 public:
-    Container() = default;
+    Container() { holdsChildren = true; }
     ~Container() override;
 
     [[nodiscard]] const std::vector<std::shared_ptr<Node>>& children() const { return nodes; }

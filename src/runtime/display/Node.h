@@ -162,6 +162,7 @@ private:
     bool isMask = false;
     bool onFrame = true;
     bool input = true;
+    bool holdsChildren = false; // a container: spares hit testing a cast for every node
     std::map<std::string, Signal<const PointerEvent&>, std::less<>> listeners;
 };
 
