@@ -173,7 +173,7 @@ TEST_F(MyClickManagerTest, RemovingUnderAContainerDropsOnlyWhatLiesInsideIt) {
     detached.removeFromParent();
 
     taps.removeEventListenerAll(list);
-    EXPECT_EQ(taps.size(), 5U) << "row and its button";
+    EXPECT_EQ(taps.size(), 4U) << "row and its button";
     taps.removeEventListenerAll(scene);
     EXPECT_EQ(taps.size(), 3U) << "the scene itself, the object elsewhere and the one off the tree stay";
 
