@@ -11,9 +11,13 @@ ArtLibrary::ArtLibrary(const std::filesystem::path& folder)
 
 ArtLibrary::~ArtLibrary() = default;
 
-std::shared_ptr<const Symbol> ArtLibrary::symbol(std::string_view name) { return compiler->symbol(name); }
+std::shared_ptr<const Symbol> ArtLibrary::symbol(std::string_view name) {
+    return compiler->symbol(name);
+}
 
-std::vector<std::string> ArtLibrary::symbolNames() const { return sheets->symbolNames(); }
+std::vector<std::string> ArtLibrary::symbolNames() const {
+    return sheets->symbolNames();
+}
 
 std::vector<std::string> ArtLibrary::check() {
     std::vector<std::string> faults;

@@ -11,7 +11,9 @@ namespace vellmoor::art {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& message) { throw std::invalid_argument(message); }
+[[noreturn]] void fail(const std::string& message) {
+    throw std::invalid_argument(message);
+}
 
 Matrix turning(double degrees);
 
@@ -19,9 +21,12 @@ Matrix turning(double degrees);
 
 // The art keeps its matrix arithmetic to itself, so that it needs nothing of the runtime's sources.
 Matrix multiply(const Matrix& outer, const Matrix& inner) {
-    return {outer.a * inner.a + outer.c * inner.b,   outer.b * inner.a + outer.d * inner.b,
-            outer.a * inner.c + outer.c * inner.d,   outer.b * inner.c + outer.d * inner.d,
-            outer.a * inner.tx + outer.c * inner.ty + outer.tx, outer.b * inner.tx + outer.d * inner.ty + outer.ty};
+    return {outer.a * inner.a + outer.c * inner.b,
+            outer.b * inner.a + outer.d * inner.b,
+            outer.a * inner.c + outer.c * inner.d,
+            outer.b * inner.c + outer.d * inner.d,
+            outer.a * inner.tx + outer.c * inner.ty + outer.tx,
+            outer.b * inner.tx + outer.d * inner.ty + outer.ty};
 }
 
 namespace {
@@ -37,11 +42,14 @@ int parseFrame(std::string_view text, std::string_view what) {
     int value = 0;
     const auto* end = text.data() + text.size();
     const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || last != end || value < 1) fail("bad " + std::string(what) + " '" + std::string(text) + "'");
+    if (error != std::errc() || last != end || value < 1)
+        fail("bad " + std::string(what) + " '" + std::string(text) + "'");
     return value;
 }
 
-bool isNumber(std::string_view word) { return parseNumber(word).has_value(); }
+bool isNumber(std::string_view word) {
+    return parseNumber(word).has_value();
+}
 
 const std::map<std::string_view, Easing, std::less<>>& easings() {
     static const std::map<std::string_view, Easing, std::less<>> names{
@@ -94,7 +102,9 @@ std::optional<double> parseNumber(std::string_view text) {
 }
 
 double ease(Easing easing, double t) {
-    t = std::clamp(t, 0.0, 1.0);
+    // Exactly on the keys at both ends, so that loops close and rests stay still.
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
     switch (easing) {
     case Easing::Linear: return t;
     case Easing::In: return t * t;
@@ -127,7 +137,8 @@ std::vector<Key> parseKeys(std::string_view text) {
         Key key;
         key.frame = parseFrame(trim(entry.substr(0, colon)), "key frame");
         if (!keys.empty() && key.frame <= keys.back().frame)
-            fail("key frame " + std::to_string(key.frame) + " does not come after " + std::to_string(keys.back().frame));
+            fail("key frame " + std::to_string(key.frame) + " does not come after " +
+                 std::to_string(keys.back().frame));
         bool eased = false;
         for (const auto word : words(entry.substr(colon + 1))) {
             const auto equals = word.find('=');
@@ -185,8 +196,9 @@ Pose poseAt(const std::vector<Key>& keys, const Pose& rest, int frame) {
 }
 
 bool FrameSet::contains(int frame) const {
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [&](const Range& range) { return frame >= range.first && (range.last == 0 || frame <= range.last); });
+    return std::any_of(ranges.begin(), ranges.end(), [&](const Range& range) {
+        return frame >= range.first && (range.last == 0 || frame <= range.last);
+    });
 }
 
 int FrameSet::highest() const {
@@ -287,7 +299,7 @@ Matrix parseTransform(std::string_view text) {
             step = turning(values[0]);
             if (count == 3) {
                 step = multiply(Matrix{1, 0, 0, 1, values[1], values[2]},
-                             multiply(step, Matrix{1, 0, 0, 1, -values[1], -values[2]}));
+                                multiply(step, Matrix{1, 0, 0, 1, -values[1], -values[2]}));
             }
         } else if (name == "matrix" && count == 6) {
             step = Matrix{values[0], values[1], values[2], values[3], values[4], values[5]};

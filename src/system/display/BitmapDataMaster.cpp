@@ -23,17 +23,22 @@ ImagePtr drawArea(const Node& node, const Rect& area) {
     return node.snapshot(Rect{area.x, area.y, std::trunc(area.width), std::trunc(area.height)});
 }
 
-std::shared_ptr<Clip> makeClip(std::string_view symbol) { return std::make_shared<Clip>(symbol); }
+std::shared_ptr<Clip> makeClip(std::string_view symbol) {
+    return std::make_shared<Clip>(symbol);
+}
 
-std::string numbered(std::string_view stem, int number) { return std::string(stem) + std::to_string(number); }
+std::string numbered(std::string_view stem, int number) {
+    return std::string(stem) + std::to_string(number);
+}
 
 } // namespace
 
 BitmapDataMaster::BitmapDataMaster(Stage& stage, int rankUp)
     : stage(stage), meterBitData(meterStrips("meter_bitmapD", rankUp - 1)),
       meterChargeBitData(meterStrips("meterCharge_bitmapD", percentSteps)),
-      metertasseiBitData(meterStrips("Tasseimeter", percentSteps)),
-      lvupAnimBitData{levelUpFrames("LvupAnim1"), levelUpFrames("LvupAnim2")}, rankupAnimBitData(rankUpFrames()) {}
+      metertasseiBitData(meterStrips("Tasseimeter", percentSteps)), lvupAnimBitData{levelUpFrames("LvupAnim1"),
+                                                                                    levelUpFrames("LvupAnim2")},
+      rankupAnimBitData(rankUpFrames()) {}
 
 BitmapDataMaster::~BitmapDataMaster() = default;
 
@@ -116,8 +121,10 @@ const BitmapDataMaster::Frames& BitmapDataMaster::_tap_smoke_cash() {
         clip->step();
         const bool restart = puffs.front()->frame() >= puffLoop;
         for (Clip* puff : puffs) {
-            if (restart) puff->stopAt(1);
-            else puff->step();
+            if (restart)
+                puff->stopAt(1);
+            else
+                puff->step();
         }
     }
     clip->stopAll();

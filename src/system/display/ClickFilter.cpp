@@ -45,6 +45,8 @@ void ClickFilter::_set(Container& host, int mode, int nowScene) {
     anim.playFrom(fadeInFrame);
 }
 
-void ClickFilter::_close() { anim.playFrom(fadeOutFrame); }
+void ClickFilter::_close() {
+    anim.playFrom(fadeOutFrame);
+}
 
 } // namespace vellmoor

@@ -4,7 +4,9 @@ namespace vellmoor {
 
 DummySprite::DummySprite() : rectangle(std::make_shared<Picture>()) {}
 
-DummySprite::~DummySprite() { _remove(); }
+DummySprite::~DummySprite() {
+    _remove();
+}
 
 void DummySprite::_start(Container& user, double x, double y, double width, double height, int index) {
     user.addChildAt(rectangle, index);

@@ -76,8 +76,7 @@ void MyClickManager::applyLightness(Node& obj, double lightness) {
 }
 
 MyClick* MyClickManager::find(const Node& obj) const {
-    const auto found =
-        std::ranges::find_if(registry, [&](const auto& record) { return record->obj.get() == &obj; });
+    const auto found = std::ranges::find_if(registry, [&](const auto& record) { return record->obj.get() == &obj; });
     return found == registry.end() ? nullptr : found->get();
 }
 
@@ -93,7 +92,9 @@ void MyClickManager::setPressKind(Node& obj, Handler down, Handler click) {
     record.meido = commonDownMeido;
 }
 
-void MyClickManager::addEventListener(Node& obj, Handler handler) { setPressKind(obj, nullptr, std::move(handler)); }
+void MyClickManager::addEventListener(Node& obj, Handler handler) {
+    setPressKind(obj, nullptr, std::move(handler));
+}
 
 void MyClickManager::addEventListenerDown(Node& obj, Handler handler) {
     setPressKind(obj, std::move(handler), nullptr);
@@ -120,9 +121,13 @@ void MyClickManager::removeEventListenerAll(const Node& container) {
     });
 }
 
-void MyClickManager::setKey(Node& obj, int key) { findOrCreate(obj).key = key; }
+void MyClickManager::setKey(Node& obj, int key) {
+    findOrCreate(obj).key = key;
+}
 
-void MyClickManager::setKeySUB(Node& obj, int key) { findOrCreate(obj).key_sub = key; }
+void MyClickManager::setKeySUB(Node& obj, int key) {
+    findOrCreate(obj).key_sub = key;
+}
 
 int MyClickManager::getKey(const PointerEvent& event) const {
     const MyClick* record = event.target ? find(*event.target) : nullptr;

@@ -9,9 +9,8 @@ namespace vellmoor {
 
 MyScroll::MyScroll(Container& container, Stage& stage) : TargetContainer(container) {
     const auto on = [&](std::string_view type, void (MyScroll::*handler)(const PointerEvent&)) {
-        connections.push_back(container.listen(type, [this, handler](const PointerEvent& event) {
-            (this->*handler)(event);
-        }));
+        connections.push_back(
+            container.listen(type, [this, handler](const PointerEvent& event) { (this->*handler)(event); }));
     };
     on(PointerEvent::press, &MyScroll::press);
     on(PointerEvent::move, &MyScroll::move);
@@ -42,7 +41,9 @@ void MyScroll::measure() {
     if (MAX_Y < MIN_Y) MIN_Y = MAX_Y = y; // content shorter than the view
 }
 
-void MyScroll::_start() { startFlg = true; }
+void MyScroll::_start() {
+    startFlg = true;
+}
 
 void MyScroll::press(const PointerEvent& event) {
     if (mouseDownFlg == Pointer::Held) return;

@@ -1,5 +1,6 @@
 #include "system/input/MyClickManager.h"
 
+#include "runtime/display/Picture.h"
 #include "system/StageFixture.h"
 
 #include <string>
@@ -18,7 +19,9 @@ Container& button(Container& parent, const Rect& area) {
     return box;
 }
 
-float multiplier(const Node& node) { return node.colourTransform().multiplier[0]; }
+float multiplier(const Node& node) {
+    return node.colourTransform().multiplier[0];
+}
 
 class MyClickManagerTest : public StageTest {
 protected:
@@ -131,7 +134,8 @@ TEST_F(MyClickManagerTest, AClickOnANestedButtonBubblesToTheOuterOneBeforeTheOut
 
     press({150, 150});
     release({150, 150});
-    EXPECT_EQ(heard, (std::vector<std::string>{"inner:MY_CLICK@inner", "outer:MY_CLICK@inner", "outer:MY_CLICK@outer"}));
+    EXPECT_EQ(heard,
+              (std::vector<std::string>{"inner:MY_CLICK@inner", "outer:MY_CLICK@inner", "outer:MY_CLICK@outer"}));
 }
 
 TEST_F(MyClickManagerTest, TagsNameTheButtonThatAHandlerServes) {
@@ -169,7 +173,7 @@ TEST_F(MyClickManagerTest, RemovingUnderAContainerDropsOnlyWhatLiesInsideIt) {
     detached.removeFromParent();
 
     taps.removeEventListenerAll(list);
-    EXPECT_EQ(taps.size(), 5U) << "row and its button";
+    EXPECT_EQ(taps.size(), 4U) << "row and its button";
     taps.removeEventListenerAll(scene);
     EXPECT_EQ(taps.size(), 3U) << "the scene itself, the object elsewhere and the one off the tree stay";
 

@@ -1,5 +1,6 @@
 #include "system/input/MyScroll.h"
 
+#include "runtime/display/Picture.h"
 #include "system/StageFixture.h"
 #include "system/input/MyClickManager.h"
 
@@ -11,10 +12,10 @@ using testing::StageTest;
 /// A list of rows 100 high every `pitch` units, at y = 100 under a mask from 100 to 400.
 class MyScrollTest : public StageTest {
 protected:
-    void build(int rows, double pitch = 100, double startY = 100) {
+    void build(int count, double pitch = 100, double startY = 100) {
         shelf.add(testing::symbolOf("Row", 1, {testing::rectangle({0, 0, 600, 100})}));
         list.setY(startY);
-        for (int i = 0; i < rows; ++i) {
+        for (int i = 0; i < count; ++i) {
             auto& row = list.add<Clip>("Row");
             row.setY(i * pitch);
             rows.push_back(&row);
