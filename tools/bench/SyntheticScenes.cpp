@@ -217,15 +217,13 @@ class StageOfPictures final : public StageScene {
 public:
     explicit StageOfPictures(Mix mix) : StageScene(stage), motion(mix) {
         stage.content().add<Picture>(motion.backdrop);
-        for (const Mover& mover : motion.pictures)
-            nodes.push_back(&stage.content().add<Picture>(mover.image));
+        for (const Mover& mover : motion.pictures) nodes.push_back(&stage.content().add<Picture>(mover.image));
         moving = stage.onFrame.connect([this] {
             motion.step();
             for (std::size_t i = 0; i < nodes.size(); ++i) {
                 const Mover& mover = motion.pictures[i];
                 nodes[i]->setPosition({mover.x, mover.y});
-                if (mover.spin != 0)
-                    nodes[i]->setRotation(std::remainder(mover.angle, 360));
+                if (mover.spin != 0) nodes[i]->setRotation(std::remainder(mover.angle, 360));
                 nodes[i]->setAlpha(mover.alpha);
             }
         });
@@ -254,7 +252,8 @@ const Registration turning("and 40 small turning pictures", synthetic({.fraction
 const Registration fading("and 18 large fading puffs", synthetic({.fractional = true, .turning = 40, .puffs = 18}));
 const Registration turningPuffs("and 18 large turning, fading puffs",
                                 synthetic({.fractional = true, .turning = 40, .puffs = 18, .puffsTurn = true}), false);
-const Registration stagePuffs("the puffs scene as runtime nodes", onStage({.fractional = true, .turning = 40, .puffs = 18}));
+const Registration stagePuffs("the puffs scene as runtime nodes",
+                              onStage({.fractional = true, .turning = 40, .puffs = 18}));
 
 } // namespace
 
