@@ -30,6 +30,15 @@ double textMargin(const TextImage& text) {
     return text.style.outlineWidth + largest * 0.3 + 1;
 }
 
+bool coversAll(const Bitmap& bitmap) {
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const std::uint32_t* row = bitmap.row(y);
+        for (int x = 0; x < bitmap.width(); ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 RasterCache::RasterCache(ListPainter paintList, std::size_t budgetBytes)
@@ -118,12 +127,13 @@ std::shared_ptr<const Raster> RasterCache::draw(const Image& image, double scale
     }
     if (canvas) canvas.reset();
     cairo_surface_flush(made->pixels.surface());
+    made->opaque = coversAll(made->pixels);
     return made;
 }
 
 std::shared_ptr<const Raster> RasterCache::tinted(const Raster& plain, const ColourTransform& colour) {
-    auto made = std::make_shared<Raster>(
-        Raster{Bitmap(plain.pixels.width(), plain.pixels.height()), plain.scale, plain.offsetX, plain.offsetY});
+    auto made = std::make_shared<Raster>(Raster{Bitmap(plain.pixels.width(), plain.pixels.height()), plain.scale,
+                                                plain.offsetX, plain.offsetY, plain.opaque});
     // Premultiplied: a channel becomes c * m + o * alpha, and may not exceed alpha.
     std::array<int, 3> multiplier{}, offset{};
     for (std::size_t i = 0; i < 3; ++i) {

@@ -18,6 +18,8 @@ struct Raster {
     double scale;
     int offsetX;
     int offsetY;
+    /// Every pixel fully opaque: whatever lies beneath it need not be drawn.
+    bool opaque = false;
 };
 
 /// Keeps the pixels of every image that is shown, for each scale and colour transform at which it is shown, while the

@@ -313,3 +313,37 @@ TEST(Picture, SnapshotShowsItsFrozenContentCutToItsSize) {
 
 } // namespace
 } // namespace vellmoor
+
+namespace vellmoor {
+namespace {
+
+TEST(Renderer, OnlyAWhollyOpaquePictureHidesWhatLiesUnder) {
+    const auto under = std::make_shared<SolidImage>(Rect{0, 0, 640, 960}, 0xFF0000);
+    const auto cover = block({0, 0, 640, 960}, 0x00FF00);
+    // The same cover with one transparent pixel at (300, 300).
+    const auto holed = std::make_shared<testing::Painted>(Rect{0, 0, 640, 960}, [](cairo_t* canvas) {
+        cairo_set_source_rgb(canvas, 0, 1, 0);
+        cairo_rectangle(canvas, 0, 0, 640, 300);
+        cairo_rectangle(canvas, 0, 300, 300, 1);
+        cairo_rectangle(canvas, 301, 300, 339, 1);
+        cairo_rectangle(canvas, 0, 301, 640, 659);
+        cairo_fill(canvas);
+    });
+    const auto glass = std::make_shared<SolidImage>(Rect{0, 0, 20, 20}, 0x0000FF);
+    for (const ImagePtr& over : {ImagePtr(cover), ImagePtr(holed)}) {
+        Renderer renderer;
+        ASSERT_TRUE(renderer.render({at(under, 0, 0), at(over, 0, 0), at(glass, 305, 295, 0.5)}, 640, 960));
+        const_cast<Bitmap&>(renderer.screen()).row(300)[300] = 0xFFFFFFFF; // stale pixels must not show through
+        ASSERT_TRUE(renderer.render({at(under, 0, 0), at(over, 0, 0), at(glass, 295, 295, 0.5)}, 640, 960));
+        const Bitmap& screen = renderer.screen();
+        EXPECT_EQ(pixel(screen, 318, 298), 0xFF00FF00u) << "where the glass was";
+        // Half the glass over the cover, or over the red that shows through the cover's hole.
+        const std::uint32_t seen = pixel(screen, 300, 300);
+        EXPECT_NEAR(redOf(seen), over == cover ? 0 : 128, 1);
+        EXPECT_NEAR(greenOf(seen), over == cover ? 128 : 0, 1);
+        EXPECT_NEAR(blueOf(seen), 128, 1);
+    }
+}
+
+} // namespace
+} // namespace vellmoor
