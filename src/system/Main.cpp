@@ -36,7 +36,9 @@ Main::Main(Platform& platform, MainSettings settings, SceneRegistrar registerSce
     : Clip("Main"), platform(platform), domain(std::move(settings.domain)), push_domain(std::move(settings.push_domain)),
       so(std::make_unique<MyFileObject>(appPrefix, platform.storage,
                                         [&platform](std::string_view line) { platform.device.log(line); })),
-      myDB(std::make_unique<MyDB>(platform.http, platform.device)), videoRewards(&VideoRewards::getInstance()) {
+      myDB(std::make_unique<MyDB>(
+          platform.http, [&platform] { return platform.device.random(); },
+          [&platform](std::string_view line) { platform.device.log(line); })), videoRewards(&VideoRewards::getInstance()) {
     if (instance) return;
     instance = this;
 
@@ -78,20 +80,19 @@ Main::Main(Platform& platform, MainSettings settings, SceneRegistrar registerSce
         .texts = *textManager,
         .interstitialShowing = [this] { return adManager->_is_disp_interAdMC(); },
     });
-    soundMaster = std::make_unique<SoundMaster>(platform.audio, so->keys());
+    soundMaster = std::make_unique<SoundMaster>(platform.audio, stage.onFrame, so->keys().get(IntKey::soundNg));
     bitmapDataMaster = std::make_unique<BitmapDataMaster>(stage, rank_up);
 
     // The tables are read at once, and checked whole, so that a damaged installation stops here, before the save
     // is touched.
-    for (const char* file : BalanceTables::files) textManager->addFile(file);
-    [[maybe_unused]] const auto checked = BalanceTables::load(*textManager);
+    BalanceTables::readAll(*textManager);
 
     if (so->keys().get(IntKey::ini) == 0) {
         so->keys().writeFirstRun(pro->PlayTimer);
         so->flush();
     }
     if (so->keys().get(IntKey::install) == 0) {
-        myDB->_install(domain, appPrefix, *so, isIOS(*this) ? 1 : 2);
+        myDB->_install(domain, appPrefix, *so, isIOS(*this) ? MyDB::iOS : MyDB::otherPlatform);
     }
 
     sceneController->onetime_set_fps_ok_per(60);

@@ -1,15 +1,14 @@
 #pragma once
 
+#include "ads/Nex8Tracking.h"
 #include "runtime/Signal.h"
+#include "runtime/services/Audio.h"
 
 #include <memory>
 
 namespace vellmoor {
 
 class Main;
-class Nex8Tracking;
-class Sound;
-class SoundChannel;
 
 /// The app's life cycle: set-up at launch, pause when it goes to the background, resume when it comes back (or a
 /// fresh start at the title after a long absence) and the last save at exit. Its flags are shared with the rewarded
