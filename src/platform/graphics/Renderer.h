@@ -24,11 +24,15 @@ public:
     /// From stage units to the pixels of such a screen. Its inverse places the pointer.
     [[nodiscard]] static Matrix stageToScreen(int width, int height);
 
+    /// How many times an image has been turned into pixels (tinted copies included) since the renderer was made.
+    [[nodiscard]] std::size_t rastersDrawn() const;
+
 private:
     struct Sprite;
 
     [[nodiscard]] std::vector<Sprite> layOut(const DrawList& list, const Matrix& view, const Bitmap& onto);
-    static void composite(const std::vector<Sprite>& sprites, Bitmap& onto, const Rect& area);
+    /// Repaints an area from scratch: opaque black or transparent beneath, then every sprite that reaches into it.
+    static void composite(const std::vector<Sprite>& sprites, Bitmap& onto, const Rect& area, bool opaque);
     [[nodiscard]] std::vector<Rect> damage(const std::vector<Sprite>& next) const;
 
     std::unique_ptr<RasterCache> cache;

@@ -1,0 +1,182 @@
+#include "platform/graphics/RasterCache.h"
+
+#include "platform/graphics/PaintedImage.h"
+#include "platform/graphics/PixelMath.h"
+#include "runtime/display/TextField.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace vellmoor {
+
+namespace {
+
+/// Scales closer than this share their pixels, so that a wobble in the arithmetic draws nothing twice.
+constexpr double scaleStep = 1.0 / 256;
+
+std::size_t bytesOf(const Raster& raster) {
+    return static_cast<std::size_t>(raster.pixels.width()) * static_cast<std::size_t>(raster.pixels.height()) * 4;
+}
+
+bool isIdentity(const ColourTransform& colour) {
+    return colour == ColourTransform{};
+}
+
+/// The room that a text's glyphs may take beyond its layout box: overhangs, and the outline.
+double textMargin(const TextImage& text) {
+    double largest = text.style.size;
+    for (const TextRun& run : text.runs) largest = std::max(largest, run.size);
+    return text.style.outlineWidth + largest * 0.3 + 1;
+}
+
+} // namespace
+
+RasterCache::RasterCache(ListPainter paintList, std::size_t budgetBytes)
+    : paintList(std::move(paintList)), budget(budgetBytes) {}
+
+RasterCache::~RasterCache() = default;
+
+std::shared_ptr<const Raster> RasterCache::raster(const Image& image, double scale, const ColourTransform& colour) {
+    if (dynamic_cast<const SolidImage*>(&image)) return nullptr;
+    const std::weak_ptr<const Image> owner = image.weak_from_this();
+    const Key key{&image,
+                  std::llround(std::max(scale, scaleStep) / scaleStep),
+                  {colour.multiplier[0], colour.multiplier[1], colour.multiplier[2], colour.offset[0], colour.offset[1],
+                   colour.offset[2]}};
+    const double keptScale = static_cast<double>(key.scale) * scaleStep;
+
+    auto found = entries.find(key);
+    if (found != entries.end()) {
+        // The same address may belong to a newer image once the old one is gone.
+        if (found->second.owner.owner_before(owner) || owner.owner_before(found->second.owner) ||
+            found->second.owner.expired()) {
+            forget(found);
+        } else {
+            found->second.lastShown = frame;
+            return found->second.raster;
+        }
+    }
+
+    std::shared_ptr<const Raster> made;
+    if (isIdentity(colour)) {
+        made = draw(image, keptScale);
+    } else {
+        const std::shared_ptr<const Raster> plain = raster(image, scale, ColourTransform{});
+        made = plain ? tinted(*plain, colour) : nullptr;
+    }
+    if (made) ++drawnCount;
+    // An image that no shared pointer owns cannot say when it is gone, so its pixels are not kept.
+    if (made && !owner.expired()) {
+        heldBytes += bytesOf(*made);
+        entries.insert_or_assign(key, Entry{owner, made, frame});
+    }
+    return made;
+}
+
+std::shared_ptr<const Raster> RasterCache::draw(const Image& image, double scale) {
+    const auto* painted = dynamic_cast<const PaintedImage*>(&image);
+    const auto* textImage = dynamic_cast<const TextImage*>(&image);
+    const auto* snapshot = dynamic_cast<const Snapshot*>(&image);
+
+    Rect bounds = image.bounds();
+    if (textImage) {
+        const double margin = textMargin(*textImage);
+        bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin, bounds.height + 2 * margin};
+    }
+    if (pixels::isEmpty(bounds)) return nullptr;
+    const double side = std::max(bounds.width, bounds.height) * scale;
+    if (side > largestSide) scale *= largestSide / side;
+
+    const Rect area =
+        pixels::outward({bounds.x * scale, bounds.y * scale, bounds.width * scale, bounds.height * scale});
+    auto made = std::make_shared<Raster>(
+        Raster{Bitmap(std::max(1, static_cast<int>(area.width)), std::max(1, static_cast<int>(area.height))), scale,
+               static_cast<int>(area.x), static_cast<int>(area.y)});
+    Canvas canvas = canvasOn(made->pixels);
+    cairo_translate(canvas.get(), -area.x, -area.y);
+    cairo_scale(canvas.get(), scale, scale);
+
+    if (painted) {
+        painted->paint(canvas.get());
+    } else if (textImage) {
+        if (!text) text = std::make_unique<TextSetter>();
+        text->paint(canvas.get(), *textImage);
+    } else {
+        // A snapshot, or any other image made of images: its content, drawn as one.
+        DrawList content;
+        image.draw(content, DrawState{});
+        std::erase_if(content, [&](const DrawOp& op) { return op.image.get() == &image; });
+        canvas.reset();
+        const Matrix view{scale, 0, 0, scale, -area.x, -area.y};
+        if (snapshot) {
+            // The cut: nothing of the content shows outside the snapshot's own area.
+            for (DrawOp& op : content)
+                op.state.clip = op.state.clip ? pixels::intersect(*op.state.clip, bounds) : bounds;
+        }
+        paintList(content, view, made->pixels);
+    }
+    if (canvas) canvas.reset();
+    cairo_surface_flush(made->pixels.surface());
+    return made;
+}
+
+std::shared_ptr<const Raster> RasterCache::tinted(const Raster& plain, const ColourTransform& colour) {
+    auto made = std::make_shared<Raster>(
+        Raster{Bitmap(plain.pixels.width(), plain.pixels.height()), plain.scale, plain.offsetX, plain.offsetY});
+    // Premultiplied: a channel becomes c * m + o * alpha, and may not exceed alpha.
+    std::array<int, 3> multiplier{}, offset{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        multiplier[i] = static_cast<int>(std::lround(colour.multiplier[i] * 256));
+        offset[i] = static_cast<int>(std::lround(colour.offset[i] * 256));
+    }
+    for (int y = 0; y < plain.pixels.height(); ++y) {
+        const std::uint32_t* from = plain.pixels.row(y);
+        std::uint32_t* to = made->pixels.row(y);
+        for (int x = 0; x < plain.pixels.width(); ++x) {
+            const std::uint32_t pixel = from[x];
+            const int alpha = static_cast<int>(pixel >> 24);
+            if (alpha == 0) {
+                to[x] = 0;
+                continue;
+            }
+            std::uint32_t result = static_cast<std::uint32_t>(alpha) << 24;
+            for (std::size_t i = 0; i < 3; ++i) {
+                const int shift = 16 - 8 * static_cast<int>(i);
+                const int value = static_cast<int>((pixel >> shift) & 0xFF);
+                const int changed = (value * multiplier[i] + offset[i] * alpha / 255 + 128) >> 8;
+                result |= static_cast<std::uint32_t>(std::clamp(changed, 0, alpha)) << shift;
+            }
+            to[x] = result;
+        }
+    }
+    cairo_surface_mark_dirty(made->pixels.surface());
+    return made;
+}
+
+void RasterCache::forget(std::map<Key, Entry>::iterator entry) {
+    heldBytes -= bytesOf(*entry->second.raster);
+    entries.erase(entry);
+}
+
+void RasterCache::trim() {
+    for (auto entry = entries.begin(); entry != entries.end();) {
+        auto next = std::next(entry);
+        if (entry->second.owner.expired()) forget(entry);
+        entry = next;
+    }
+    if (heldBytes > budget) {
+        std::vector<std::map<Key, Entry>::iterator> idle;
+        for (auto entry = entries.begin(); entry != entries.end(); ++entry)
+            if (entry->second.lastShown != frame) idle.push_back(entry);
+        std::sort(idle.begin(), idle.end(),
+                  [](const auto& p, const auto& q) { return p->second.lastShown < q->second.lastShown; });
+        for (auto entry : idle) {
+            if (heldBytes <= budget) break;
+            forget(entry);
+        }
+    }
+    ++frame;
+}
+
+} // namespace vellmoor

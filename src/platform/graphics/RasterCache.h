@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/graphics/Bitmap.h"
+#include "platform/graphics/TextSetter.h"
+#include "runtime/display/Image.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace vellmoor {
+
+/// An image's pixels at one scale. Pixel (0, 0) covers the image point (offsetX, offsetY) / scale.
+struct Raster {
+    Bitmap pixels;
+    double scale;
+    int offsetX;
+    int offsetY;
+};
+
+/// Keeps the pixels of every image that is shown, for each scale and colour transform at which it is shown, while the
+/// image lives and the cache has room. An image is drawn once for each; equal drawings that share one image share
+/// their pixels.
+class RasterCache {
+public:
+    /// Draws a list (a snapshot's content) onto a bitmap through a view.
+    using ListPainter = std::function<void(const DrawList& list, const Matrix& view, Bitmap& onto)>;
+
+    RasterCache(ListPainter paintList, std::size_t budgetBytes);
+    ~RasterCache();
+    RasterCache(const RasterCache&) = delete;
+    RasterCache& operator=(const RasterCache&) = delete;
+
+    /// Null for an image that draws nothing, or that is drawn directly (`SolidImage`).
+    [[nodiscard]] std::shared_ptr<const Raster> raster(const Image& image, double scale, const ColourTransform& colour);
+
+    /// Ends a frame: forgets the pixels of images that are gone, and the least recently shown beyond the budget.
+    void trim();
+
+    [[nodiscard]] std::size_t bytes() const { return heldBytes; }
+    [[nodiscard]] std::size_t size() const { return entries.size(); }
+    /// How many rasters have been drawn, untinted or tinted, since the cache was made.
+    [[nodiscard]] std::size_t drawn() const { return drawnCount; }
+
+    /// The largest side of a raster; an image shown larger is drawn at a smaller scale and enlarged.
+    static constexpr int largestSide = 4096;
+
+private:
+    struct Key {
+        const Image* image;
+        std::int64_t scale;
+        std::array<float, 6> colour;
+        auto operator<=>(const Key&) const = default;
+    };
+    struct Entry {
+        std::weak_ptr<const Image> owner;
+        std::shared_ptr<const Raster> raster;
+        std::uint64_t lastShown;
+    };
+
+    [[nodiscard]] std::shared_ptr<const Raster> draw(const Image& image, double scale);
+    [[nodiscard]] static std::shared_ptr<const Raster> tinted(const Raster& plain, const ColourTransform& colour);
+    void forget(std::map<Key, Entry>::iterator entry);
+
+    ListPainter paintList;
+    /// Made when the first text is shown, since it loads the fonts.
+    std::unique_ptr<TextSetter> text;
+    std::map<Key, Entry> entries;
+    std::size_t budget;
+    std::size_t heldBytes = 0;
+    std::size_t drawnCount = 0;
+    std::uint64_t frame = 0;
+};
+
+} // namespace vellmoor

@@ -1,0 +1,260 @@
+#include "platform/graphics/Renderer.h"
+
+#include "platform/graphics/PixelMath.h"
+#include "platform/graphics/RasterCache.h"
+#include "runtime/display/Stage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vellmoor {
+
+namespace {
+
+/// Pixels kept for images that are not on screen any more, before the least recently shown are dropped.
+constexpr std::size_t rasterBudget = std::size_t{96} << 20;
+/// Past this many separate areas, one area around them all repaints faster.
+constexpr std::size_t mostAreas = 24;
+
+/// A colour through a transform, as Cairo's 0 to 1 channels.
+std::array<double, 3> transformed(Colour colour, const ColourTransform& transform) {
+    std::array<double, 3> channels{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const double value = static_cast<double>((colour >> (16 - 8 * i)) & 0xFF);
+        channels[i] = std::clamp(value * transform.multiplier[i] + transform.offset[i], 0.0, 255.0) / 255;
+    }
+    return channels;
+}
+
+double area(const Rect& rect) {
+    return rect.width * rect.height;
+}
+
+/// Fewer, larger areas: two are joined where the joined area costs no more pixels than the two apart.
+std::vector<Rect> merged(std::vector<Rect> areas, const Rect& whole) {
+    double total = 0;
+    for (const Rect& rect : areas) total += area(rect);
+    if (total >= area(whole) * 0.6) return {whole};
+    for (bool joined = true; joined;) {
+        joined = false;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            for (std::size_t j = i + 1; j < areas.size();) {
+                const Rect both = pixels::unite(areas[i], areas[j]);
+                if (area(both) <= area(areas[i]) + area(areas[j])) {
+                    areas[i] = both;
+                    areas[j] = areas.back();
+                    areas.pop_back();
+                    joined = true;
+                } else {
+                    ++j;
+                }
+            }
+        }
+    }
+    if (areas.size() > mostAreas) {
+        Rect all;
+        for (const Rect& rect : areas) all = pixels::unite(all, rect);
+        return {all};
+    }
+    return areas;
+}
+
+} // namespace
+
+/// One image as it lands on a bitmap: its pixels (or, for a solid, its colour) and where they go.
+struct Renderer::Sprite {
+    std::shared_ptr<const Raster> raster;
+    /// From the raster's pixels to the bitmap's, or for a solid from its rectangle to the bitmap.
+    Matrix place;
+    /// A solid's rectangle; on whole pixels of the bitmap when `whole` is set.
+    Rect solid;
+    std::array<double, 3> colour{};
+    double alpha = 1;
+    std::optional<Rect> clip;
+    /// Upright at the raster's own scale, so it lands on whole pixels and needs no filtering.
+    bool whole = false;
+    /// The whole pixels that it may change.
+    Rect box;
+
+    bool operator==(const Sprite&) const = default;
+};
+
+Renderer::Renderer()
+    : cache(std::make_unique<RasterCache>(
+          [this](const DrawList& list, const Matrix& view, Bitmap& onto) {
+              const std::vector<Sprite> sprites = layOut(list, view, onto);
+              composite(sprites, onto, {0, 0, static_cast<double>(onto.width()), static_cast<double>(onto.height())},
+                        false);
+          },
+          rasterBudget)) {}
+
+Renderer::~Renderer() = default;
+
+std::size_t Renderer::rastersDrawn() const {
+    return cache->drawn();
+}
+
+Matrix Renderer::stageToScreen(int width, int height) {
+    const double scale = std::min(width / double{Stage::stageWidth}, height / double{Stage::stageHeight});
+    // Whole pixels for the stage's corner, so that what lies on whole stage units stays sharp.
+    return {scale,
+            0,
+            0,
+            scale,
+            std::round((width - Stage::stageWidth * scale) / 2),
+            std::round((height - Stage::stageHeight * scale) / 2)};
+}
+
+std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matrix& view, const Bitmap& onto) {
+    const Rect bitmapArea{0, 0, static_cast<double>(onto.width()), static_cast<double>(onto.height())};
+    const double viewScale = pixels::largestScale(view);
+    std::vector<Sprite> sprites;
+    sprites.reserve(list.size());
+
+    for (const DrawOp& op : list) {
+        const DrawState& state = op.state;
+        if (!op.image || !(state.alpha > 0)) continue;
+        Sprite sprite;
+        sprite.alpha = std::min(state.alpha, 1.0);
+        Rect reach = bitmapArea;
+        if (state.clip) {
+            sprite.clip = pixels::nearest(pixels::apply(view, *state.clip));
+            reach = pixels::intersect(reach, *sprite.clip);
+            if (pixels::isEmpty(reach)) continue;
+        }
+        const Matrix toBitmap = pixels::compose(view, state.matrix);
+
+        if (const auto* solid = dynamic_cast<const SolidImage*>(op.image.get())) {
+            sprite.colour = transformed(solid->colour, state.colour);
+            const Rect rect = solid->bounds();
+            if (std::abs(toBitmap.b) < 1e-9 && std::abs(toBitmap.c) < 1e-9 && toBitmap.a > 0 && toBitmap.d > 0) {
+                sprite.whole = true;
+                sprite.solid = pixels::nearest(pixels::apply(toBitmap, rect));
+                sprite.box = pixels::intersect(sprite.solid, reach);
+            } else {
+                sprite.place = toBitmap;
+                sprite.solid = rect;
+                sprite.box = pixels::intersect(pixels::outward(pixels::apply(toBitmap, rect)), reach);
+            }
+        } else {
+            const double restScale = state.restScale > 0 ? state.restScale : 1;
+            sprite.raster = cache->raster(*op.image, restScale * viewScale, state.colour);
+            if (!sprite.raster) continue;
+            const Raster& raster = *sprite.raster;
+            const Matrix fromRaster =
+                pixels::compose(toBitmap, Matrix{1 / raster.scale, 0, 0, 1 / raster.scale,
+                                                 raster.offsetX / raster.scale, raster.offsetY / raster.scale});
+            const Rect pixelsArea{0, 0, static_cast<double>(raster.pixels.width()),
+                                  static_cast<double>(raster.pixels.height())};
+            if (pixels::isUpright(toBitmap, raster.scale)) {
+                sprite.whole = true;
+                sprite.place = Matrix::translation(std::round(fromRaster.tx), std::round(fromRaster.ty));
+                sprite.box = pixels::intersect(pixels::apply(sprite.place, pixelsArea), reach);
+            } else {
+                sprite.place = fromRaster;
+                sprite.box = pixels::intersect(pixels::outward(pixels::apply(fromRaster, pixelsArea)), reach);
+            }
+        }
+        if (!pixels::isEmpty(sprite.box)) sprites.push_back(std::move(sprite));
+    }
+    return sprites;
+}
+
+void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const Rect& area, bool opaque) {
+    Canvas canvas = canvasOn(onto);
+    cairo_t* cr = canvas.get();
+    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
+    cairo_clip(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_rgba(cr, 0, 0, 0, opaque ? 1 : 0);
+    cairo_paint(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+
+    for (const Sprite& sprite : sprites) {
+        const Rect reach = pixels::intersect(sprite.box, area);
+        if (pixels::isEmpty(reach)) continue;
+        cairo_save(cr);
+        cairo_rectangle(cr, reach.x, reach.y, reach.width, reach.height);
+        cairo_clip(cr);
+        if (!sprite.raster) {
+            cairo_set_source_rgba(cr, sprite.colour[0], sprite.colour[1], sprite.colour[2], sprite.alpha);
+            if (sprite.whole) {
+                cairo_paint(cr);
+            } else {
+                const cairo_matrix_t place = pixels::toCairo(sprite.place);
+                cairo_transform(cr, &place);
+                cairo_rectangle(cr, sprite.solid.x, sprite.solid.y, sprite.solid.width, sprite.solid.height);
+                cairo_fill(cr);
+            }
+        } else {
+            cairo_surface_t* surface = sprite.raster->pixels.surface();
+            if (sprite.whole) {
+                cairo_set_source_surface(cr, surface, sprite.place.tx, sprite.place.ty);
+                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+            } else {
+                const cairo_matrix_t place = pixels::toCairo(sprite.place);
+                cairo_transform(cr, &place);
+                cairo_set_source_surface(cr, surface, 0, 0);
+                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+                cairo_rectangle(cr, 0, 0, sprite.raster->pixels.width(), sprite.raster->pixels.height());
+                cairo_clip(cr);
+            }
+            if (sprite.alpha >= 1)
+                cairo_paint(cr);
+            else
+                cairo_paint_with_alpha(cr, sprite.alpha);
+        }
+        cairo_restore(cr);
+    }
+    cairo_surface_flush(onto.surface());
+}
+
+std::vector<Rect> Renderer::damage(const std::vector<Sprite>& next) const {
+    // Sprites that stay, in the same order, change no pixel. Every other sprite, gone or new, damages its box. What
+    // is left outside those boxes is covered by the same sprites in the same order, and so is as it was.
+    constexpr std::size_t lookAhead = 64;
+    std::vector<Rect> areas;
+    std::size_t old = 0;
+    for (const Sprite& sprite : next) {
+        std::size_t found = old;
+        const std::size_t end = std::min(shown.size(), old + lookAhead);
+        while (found < end && !(shown[found] == sprite)) ++found;
+        if (found == end) {
+            areas.push_back(sprite.box);
+            continue;
+        }
+        for (; old < found; ++old) areas.push_back(shown[old].box);
+        old = found + 1;
+    }
+    for (; old < shown.size(); ++old) areas.push_back(shown[old].box);
+    if (areas.empty()) return areas;
+    return merged(std::move(areas), {0, 0, static_cast<double>(target.width()), static_cast<double>(target.height())});
+}
+
+bool Renderer::render(const DrawList& frame, int width, int height) {
+    bool whole = false;
+    if (target.width() != width || target.height() != height) {
+        target = Bitmap(width, height);
+        shown.clear();
+        whole = true;
+    }
+    std::vector<Sprite> next = layOut(frame, stageToScreen(width, height), target);
+    const std::vector<Rect> areas =
+        whole ? std::vector<Rect>{{0, 0, static_cast<double>(width), static_cast<double>(height)}} : damage(next);
+    for (const Rect& area : areas) composite(next, target, area, true);
+    shown = std::move(next);
+    cache->trim();
+    return !areas.empty();
+}
+
+Bitmap Renderer::picture(const DrawList& list, const Rect& area, double scale) {
+    Bitmap bitmap(std::max(1, static_cast<int>(std::ceil(area.width * scale - 1e-9))),
+                  std::max(1, static_cast<int>(std::ceil(area.height * scale - 1e-9))));
+    const Matrix view{scale, 0, 0, scale, -area.x * scale, -area.y * scale};
+    composite(layOut(list, view, bitmap), bitmap,
+              {0, 0, static_cast<double>(bitmap.width()), static_cast<double>(bitmap.height())}, false);
+    cache->trim();
+    return bitmap;
+}
+
+} // namespace vellmoor

@@ -1,0 +1,315 @@
+#include "Drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace vellmoor {
+namespace {
+
+using testing::alphaOf;
+using testing::at;
+using testing::block;
+using testing::blueOf;
+using testing::greenOf;
+using testing::pixel;
+using testing::redOf;
+
+constexpr std::uint32_t black = 0xFF000000;
+
+/// A list drawn into a small transparent bitmap, stage units as pixels.
+Bitmap draw(Renderer& renderer, const DrawList& list, int width = 16, int height = 16) {
+    return renderer.picture(list, {0, 0, static_cast<double>(width), static_cast<double>(height)});
+}
+
+/// Whether every pixel is either untouched or fully covered: what a picture on whole pixels looks like.
+bool crisp(const Bitmap& bitmap) {
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            if (const int alpha = alphaOf(pixel(bitmap, x, y)); alpha != 0 && alpha != 255) return false;
+    return true;
+}
+
+/// The upright rectangle of pixels that are not transparent.
+Rect inked(const Bitmap& bitmap) {
+    int left = bitmap.width(), top = bitmap.height(), right = -1, bottom = -1;
+    for (int y = 0; y < bitmap.height(); ++y)
+        for (int x = 0; x < bitmap.width(); ++x)
+            if (alphaOf(pixel(bitmap, x, y)) > 0) {
+                left = std::min(left, x), right = std::max(right, x);
+                top = std::min(top, y), bottom = std::max(bottom, y);
+            }
+    if (right < 0) return {};
+    return {double(left), double(top), double(right - left + 1), double(bottom - top + 1)};
+}
+
+TEST(Bitmap, StartsTransparentAndEncodesAsPng) {
+    const Bitmap bitmap(3, 2);
+    EXPECT_EQ(pixel(bitmap, 2, 1), 0u);
+    const std::string png = bitmap.png();
+    ASSERT_GT(png.size(), 8u);
+    EXPECT_EQ(png.substr(1, 3), "PNG");
+    EXPECT_THROW(Bitmap(0, 5), std::invalid_argument);
+}
+
+TEST(Renderer, StageIsShownWholeAndCentredOnAnyScreen) {
+    struct Case {
+        int width, height;
+        double scale, x, y;
+    };
+    for (const Case& c : {Case{640, 960, 1, 0, 0}, Case{1280, 1920, 2, 0, 0}, Case{1080, 1920, 1.6875, 0, 150},
+                          Case{800, 960, 1, 80, 0}, Case{320, 960, 0.5, 0, 240}}) {
+        SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+        const Matrix view = Renderer::stageToScreen(c.width, c.height);
+        EXPECT_DOUBLE_EQ(view.a, c.scale);
+        EXPECT_DOUBLE_EQ(view.d, c.scale);
+        EXPECT_DOUBLE_EQ(view.tx, c.x);
+        EXPECT_DOUBLE_EQ(view.ty, c.y);
+    }
+}
+
+TEST(Renderer, WiderScreenSeesBeyondTheStage) {
+    Renderer renderer;
+    const auto stage = std::make_shared<SolidImage>(Rect{0, 0, 640, 960}, 0xFF0000);
+    const auto beyond = std::make_shared<SolidImage>(Rect{-200, 0, 200, 960}, 0x0000FF);
+    ASSERT_TRUE(renderer.render({at(stage, 0, 0), at(beyond, 0, 0)}, 1000, 960));
+    const Bitmap& screen = renderer.screen();
+    ASSERT_EQ(screen.width(), 1000);
+    EXPECT_EQ(pixel(screen, 179, 500), 0xFF0000FFu) << "the backdrop reaches past the stage's left edge";
+    EXPECT_EQ(pixel(screen, 180, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixel(screen, 819, 959), 0xFFFF0000u);
+    EXPECT_EQ(pixel(screen, 820, 500), black) << "nothing is drawn right of the stage";
+    testing::keep(screen, "wide-screen");
+}
+
+TEST(Renderer, UnturnedPicturesLandOnWholePixels) {
+    Renderer renderer;
+    const auto solid = std::make_shared<SolidImage>(Rect{0, 0, 4, 4}, 0x00FF00);
+    const auto painted = block({0, 0, 4, 4}, 0x00FF00);
+    for (const ImagePtr& image : {ImagePtr(solid), ImagePtr(painted)}) {
+        const Bitmap fractional = draw(renderer, {at(image, 2.4, 3.6)});
+        EXPECT_TRUE(crisp(fractional));
+        EXPECT_EQ(inked(fractional), (Rect{2, 4, 4, 4}));
+    }
+}
+
+TEST(Renderer, TurnedPictureIsDrawnFromItsPixels) {
+    Renderer renderer;
+    const auto bar = block({0, 0, 10, 2}, 0xFFFFFF);
+    DrawState turned;
+    turned.matrix = Matrix{0, 1, -1, 0, 8, 2}; // a quarter turn clockwise about (8, 2)
+    const Bitmap quarter = draw(renderer, {{bar, turned}});
+    EXPECT_EQ(inked(quarter), (Rect{6, 2, 2, 10}));
+    EXPECT_EQ(pixel(quarter, 7, 6), 0xFFFFFFFFu);
+
+    const double half = std::sqrt(0.5);
+    turned.matrix = Matrix{half, half, -half, half, 4, 2}; // an eighth of a turn
+    const Bitmap eighth = draw(renderer, {{bar, turned}});
+    EXPECT_FALSE(crisp(eighth)) << "a turned edge is smoothed";
+    EXPECT_EQ(pixel(eighth, 7, 6), 0xFFFFFFFFu) << "on the diagonal";
+    EXPECT_EQ(alphaOf(pixel(eighth, 12, 4)), 0) << "off it";
+    EXPECT_EQ(bar->paints, 1) << "turning reuses the pixels";
+    testing::keep(eighth, "turned");
+}
+
+TEST(Renderer, AlphaFadesSolidsAndPictures) {
+    Renderer renderer;
+    const auto solid = std::make_shared<SolidImage>(Rect{0, 0, 4, 4}, 0xFFFFFF);
+    const auto painted = block({0, 0, 4, 4}, 0xFFFFFF);
+    for (const ImagePtr& image : {ImagePtr(solid), ImagePtr(painted)}) {
+        const Bitmap faded = draw(renderer, {at(image, 0, 0, 0.5)});
+        EXPECT_NEAR(alphaOf(pixel(faded, 1, 1)), 128, 1);
+        EXPECT_NEAR(redOf(pixel(faded, 1, 1)), 128, 1);
+        EXPECT_EQ(inked(draw(renderer, {at(image, 0, 0, 0)})), Rect{});
+    }
+}
+
+TEST(Renderer, ColourTransformsTintAndKeepTheirPixels) {
+    Renderer renderer;
+    // An opaque white square with a half-transparent white border: a tint must keep the border's alpha.
+    const auto picture = std::make_shared<testing::Painted>(Rect{0, 0, 6, 6}, [](cairo_t* canvas) {
+        cairo_set_source_rgba(canvas, 1, 1, 1, 0.5);
+        cairo_paint(canvas);
+        cairo_set_source_rgb(canvas, 1, 1, 1);
+        cairo_rectangle(canvas, 1, 1, 4, 4);
+        cairo_fill(canvas);
+    });
+    struct Case {
+        const char* name;
+        ColourTransform colour;
+        int red, green, blue;
+    };
+    const Case cases[] = {
+        {"pressed: lightness -0.3", {{0.7f, 0.7f, 0.7f}, {0, 0, 0}}, 179, 179, 179},
+        {"halfway to night blue", {{0.5f, 0.5f, 0.5f}, {0x1B * 0.5f, 0x2A * 0.5f, 0x44 * 0.5f}}, 141, 148, 161},
+        {"offset past the top stays in range", {{1, 1, 1}, {100, -300, 0}}, 255, 0, 255},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawOp op = at(picture, 0, 0);
+        op.state.colour = c.colour;
+        const int drawnBefore = static_cast<int>(renderer.rastersDrawn());
+        const Bitmap tinted = draw(renderer, {op});
+        const std::uint32_t inside = pixel(tinted, 2, 2);
+        EXPECT_NEAR(redOf(inside), c.red, 1);
+        EXPECT_NEAR(greenOf(inside), c.green, 1);
+        EXPECT_NEAR(blueOf(inside), c.blue, 1);
+        const std::uint32_t edge = pixel(tinted, 0, 0);
+        EXPECT_NEAR(alphaOf(edge), 128, 1);
+        EXPECT_LE(redOf(edge), alphaOf(edge));
+        EXPECT_NEAR(redOf(edge), c.red / 2, 2);
+
+        // The same tint again is served from memory.
+        const int drawnAfter = static_cast<int>(renderer.rastersDrawn());
+        EXPECT_EQ(pixel(draw(renderer, {op}), 2, 2), inside);
+        EXPECT_EQ(static_cast<int>(renderer.rastersDrawn()), drawnAfter);
+        EXPECT_LE(drawnAfter - drawnBefore, 2);
+    }
+    EXPECT_EQ(picture->paints, 1) << "every tint is made from the one plain raster";
+
+    const auto solid = std::make_shared<SolidImage>(Rect{0, 0, 2, 2}, 0xFFFFFF);
+    DrawOp pressed = at(solid, 0, 0);
+    pressed.state.colour = cases[0].colour;
+    EXPECT_NEAR(redOf(pixel(draw(renderer, {pressed}), 1, 1)), 179, 1);
+}
+
+TEST(Renderer, ClipLimitsDrawing) {
+    Renderer renderer;
+    const auto solid = std::make_shared<SolidImage>(Rect{0, 0, 16, 16}, 0xFFFFFF);
+    const auto painted = block({0, 0, 16, 16}, 0xFFFFFF);
+    for (const ImagePtr& image : {ImagePtr(solid), ImagePtr(painted)}) {
+        DrawOp op = at(image, 0, 0);
+        op.state.clip = Rect{3.2, 4, 5, 6.6};
+        const Bitmap cut = draw(renderer, {op});
+        EXPECT_EQ(inked(cut), (Rect{3, 4, 5, 7}));
+        EXPECT_TRUE(crisp(cut));
+        op.state.clip = Rect{20, 20, 4, 4};
+        EXPECT_EQ(inked(draw(renderer, {op})), Rect{});
+    }
+}
+
+TEST(Renderer, EqualDrawingsSharePixelsAndEachScaleIsDrawnOnce) {
+    Renderer renderer;
+    const auto gear = block({0, 0, 4, 4}, 0xFFFFFF);
+    DrawList list{at(gear, 0, 0), at(gear, 8, 0), at(gear, 0, 8, 0.5)};
+    (void)draw(renderer, list);
+    (void)draw(renderer, list);
+    EXPECT_EQ(gear->paints, 1);
+
+    // A drawing that the art shows at twice its size is kept at that size, and stays sharp.
+    list[1].state.restScale = 2;
+    list[1].state.matrix = Matrix{2, 0, 0, 2, 8, 0};
+    const Bitmap large = draw(renderer, {list[1]});
+    EXPECT_EQ(gear->paints, 2);
+    EXPECT_TRUE(crisp(large));
+    EXPECT_EQ(inked(large), (Rect{8, 0, 8, 8}));
+}
+
+TEST(Renderer, HiDpiScreensGetPixelsDrawnAtTheirScale) {
+    // A checker of stage units: drawn once at the screen's scale, each square is exactly 2 x 2 screen pixels.
+    const auto checker = std::make_shared<testing::Painted>(Rect{0, 0, 4, 4}, [](cairo_t* canvas) {
+        cairo_set_source_rgb(canvas, 1, 1, 1);
+        for (int y = 0; y < 4; ++y)
+            for (int x = (y % 2); x < 4; x += 2) cairo_rectangle(canvas, x, y, 1, 1);
+        cairo_fill(canvas);
+    });
+    Renderer renderer;
+    renderer.render({at(checker, 10, 10)}, 1280, 1920);
+    const Bitmap& screen = renderer.screen();
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x) {
+            const bool white = ((x / 2) + (y / 2)) % 2 == 0;
+            EXPECT_EQ(pixel(screen, 20 + x, 20 + y), white ? 0xFFFFFFFFu : black) << x << ", " << y;
+        }
+}
+
+class Damage : public ::testing::Test {
+protected:
+    /// Marks a screen pixel that a repaint of its area would overwrite.
+    void mark(int x, int y) { const_cast<Bitmap&>(renderer.screen()).row(y)[x] = marker; }
+    [[nodiscard]] bool marked(int x, int y) const { return pixel(renderer.screen(), x, y) == marker; }
+
+    static constexpr std::uint32_t marker = 0xFF123456;
+    Renderer renderer;
+    std::shared_ptr<SolidImage> backdrop = std::make_shared<SolidImage>(Rect{0, 0, 640, 960}, 0x202020);
+    std::shared_ptr<testing::Painted> red = block({0, 0, 20, 20}, 0xFF0000);
+    std::shared_ptr<testing::Painted> blue = block({0, 0, 20, 20}, 0x0000FF);
+};
+
+TEST_F(Damage, AnUnchangedFrameChangesNoPixel) {
+    const DrawList frame{at(backdrop, 0, 0), at(red, 100, 100), at(blue, 300.5, 300)};
+    ASSERT_TRUE(renderer.render(frame, 640, 960));
+    mark(5, 5);
+    const std::size_t drawn = renderer.rastersDrawn();
+    EXPECT_FALSE(renderer.render(frame, 640, 960));
+    EXPECT_TRUE(marked(5, 5));
+    EXPECT_EQ(renderer.rastersDrawn(), drawn);
+    // A move too small to reach another pixel is no change either.
+    EXPECT_FALSE(renderer.render({at(backdrop, 0, 0), at(red, 100.2, 100), at(blue, 300.6, 300)}, 640, 960));
+}
+
+TEST_F(Damage, OnlyTheChangedAreaIsRepaintedWithWhatLiesUnderAndOver) {
+    ASSERT_TRUE(
+        renderer.render({at(backdrop, 0, 0), at(red, 100, 100), at(blue, 110, 110), at(red, 400, 400)}, 640, 960));
+    mark(5, 5);     // far from everything
+    mark(405, 405); // on the red square that does not move
+    mark(135, 101); // where the moved square lands
+    // The lower square moves right: the upper one, which stays, must be put back over it.
+    ASSERT_TRUE(
+        renderer.render({at(backdrop, 0, 0), at(red, 120, 100), at(blue, 110, 110), at(red, 400, 400)}, 640, 960));
+    EXPECT_TRUE(marked(5, 5));
+    EXPECT_TRUE(marked(405, 405));
+    const Bitmap& screen = renderer.screen();
+    EXPECT_EQ(pixel(screen, 135, 101), 0xFFFF0000u);
+    EXPECT_EQ(pixel(screen, 105, 105), 0xFF202020u) << "the backdrop where the square was";
+    EXPECT_EQ(pixel(screen, 125, 115), 0xFF0000FFu) << "the upper square stays over the lower one";
+    EXPECT_EQ(pixel(screen, 115, 125), 0xFF0000FFu);
+}
+
+TEST_F(Damage, RemovingOnePictureRepaintsOnlyItsArea) {
+    const DrawList full{at(backdrop, 0, 0), at(red, 10, 10), at(blue, 50, 50), at(red, 90, 90), at(blue, 130, 130)};
+    ASSERT_TRUE(renderer.render(full, 640, 960));
+    mark(95, 95);
+    mark(135, 135);
+    ASSERT_TRUE(renderer.render({full[0], full[1], full[3], full[4]}, 640, 960));
+    EXPECT_EQ(pixel(renderer.screen(), 55, 55), 0xFF202020u);
+    EXPECT_TRUE(marked(95, 95)) << "the pictures after the removed one did not change";
+    EXPECT_TRUE(marked(135, 135));
+}
+
+TEST_F(Damage, FadingRepaintsAndAnotherScreenSizeRepaintsAll) {
+    ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10)}, 640, 960));
+    ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10, 0.5)}, 640, 960));
+    EXPECT_NEAR(redOf(pixel(renderer.screen(), 15, 15)), (255 + 0x20) / 2, 1);
+    mark(5, 500);
+    ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10, 0.5)}, 720, 960));
+    EXPECT_EQ(pixel(renderer.screen(), 45, 500), 0xFF202020u);
+    EXPECT_EQ(pixel(renderer.screen(), 5, 500), black);
+}
+
+TEST(Picture, ShowsAnAreaAtAScale) {
+    Renderer renderer;
+    const auto square = block({0, 0, 10, 10}, 0xFF0000);
+    const Bitmap picture = renderer.picture({at(square, 20, 30)}, {15, 25, 10, 10}, 2);
+    ASSERT_EQ(picture.width(), 20);
+    ASSERT_EQ(picture.height(), 20);
+    EXPECT_EQ(inked(picture), (Rect{10, 10, 10, 10}));
+    EXPECT_EQ(pixel(picture, 0, 0), 0u) << "transparent where nothing is drawn";
+    EXPECT_EQ(pixel(picture, 19, 19), 0xFFFF0000u);
+}
+
+TEST(Picture, SnapshotShowsItsFrozenContentCutToItsSize) {
+    Renderer renderer;
+    const auto square = block({0, 0, 10, 10}, 0x00FF00);
+    const auto snapshot = std::make_shared<Snapshot>(DrawList{at(square, 4, 4)}, 8, 8);
+    DrawList list;
+    DrawState placed;
+    placed.matrix = Matrix::translation(1, 1);
+    snapshot->draw(list, placed);
+    EXPECT_EQ(inked(draw(renderer, list)), (Rect{5, 5, 4, 4}));
+    // Handed over as one image, it is drawn as one.
+    EXPECT_EQ(inked(draw(renderer, {{snapshot, placed}})), (Rect{5, 5, 4, 4}));
+}
+
+} // namespace
+} // namespace vellmoor
