@@ -30,6 +30,8 @@ public:
     /// Hands an http or https address to the system's browser. Failures are only logged.
     virtual void openBrowser(const std::string& address) = 0;
     virtual void log(std::string_view line) = 0;
+    /// A setting of the installation, such as "appServer" or "pushServer" (host and port); "" when it has none.
+    [[nodiscard]] virtual std::string setting(std::string_view /*name*/) const { return {}; }
     /// Ends the app, without a further event, once the running handler has returned.
     virtual void exit(int code) = 0;
 };

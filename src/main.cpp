@@ -1,0 +1,34 @@
+// vellmoor: the game in a window of the desktop, which stands in for a phone.
+
+#include "GameEntry.h"
+#include "platform/desktop/DataLock.h"
+#include "platform/desktop/DesktopHost.h"
+
+#include <iostream>
+
+int main(int argc, char** argv) {
+    using namespace vellmoor;
+
+    auto parsed = parseLaunchOptions(argc, argv);
+    if (const auto* code = std::get_if<int>(&parsed)) return *code;
+    auto& options = std::get<LaunchOptions>(parsed);
+
+    const auto bundle = findBundle(runningProgram());
+    if (!bundle) {
+        std::cerr << "vellmoor: cannot find the game's assets beside " << runningProgram().string() << '\n';
+        return 1;
+    }
+    std::string reason;
+    const auto lock = DataLock::acquire(options.dataDir, reason);
+    if (!lock) {
+        std::cerr << "vellmoor: " << reason << '\n';
+        return 1;
+    }
+    try {
+        DesktopHost host({options, *bundle});
+        return host.run(gameEntry().launch);
+    } catch (const HostError& error) {
+        std::cerr << "vellmoor: " << error.what() << '\n';
+        return 1;
+    }
+}
