@@ -1,4 +1,4 @@
-#include "system/util/DummySprite.h"
+#include "system/input/DummySprite.h"
 #include "system/util/KUtil.h"
 #include "system/util/MyUtil.h"
 
@@ -36,24 +36,24 @@ TEST_F(DisplayHelpersTest, McAllStopStopsClipsInsideClipsButNotBehindOtherNodes)
 
 TEST_F(DisplayHelpersTest, DummySpriteCatchesThePointerInTheGapsAndLetsGoOnRemoval) {
     Container& list = square({100, 100, 20, 20});
-    auto sprite = std::make_shared<DummySprite>();
-    sprite->_start(list, 0, 0, 300, 200, 0);
-    ASSERT_EQ(list.children().front(), sprite);
-    EXPECT_FALSE(sprite->visible());
-    EXPECT_EQ(list.hitArea(), sprite.get());
+    DummySprite sprite;
+    sprite._start(list, 0, 0, 300, 200, 0);
+    ASSERT_EQ(list.children().front().get(), &sprite.node());
+    EXPECT_FALSE(sprite.node().visible());
+    EXPECT_EQ(list.hitArea(), &sprite.node());
     EXPECT_EQ(stage.content().targetAt({350, 250}), &list) << "far from the content, inside the rectangle";
 
-    sprite->_remove();
-    EXPECT_EQ(sprite->parent(), nullptr);
+    sprite._remove();
+    EXPECT_EQ(sprite.node().parent(), nullptr);
     EXPECT_EQ(list.hitArea(), nullptr);
     EXPECT_NE(stage.content().targetAt({350, 250}), &list);
 
     // A user that has meanwhile taken another hit area keeps it.
-    auto other = std::make_shared<DummySprite>();
-    sprite->_start(list, 0, 0, 10, 10, 0);
-    other->_start(list, 0, 0, 50, 50, 0);
-    sprite->_remove();
-    EXPECT_EQ(list.hitArea(), other.get());
+    DummySprite other;
+    sprite._start(list, 0, 0, 10, 10, 0);
+    other._start(list, 0, 0, 50, 50, 0);
+    sprite._remove();
+    EXPECT_EQ(list.hitArea(), &other.node());
 }
 
 TEST_F(DisplayHelpersTest, GlobalPointFollowsEveryAncestor) {
