@@ -1,6 +1,6 @@
 // vellmoor: the game in a window of the desktop, which stands in for a phone.
 
-#include "GameEntry.h"
+#include "system/Main.h"
 #include "platform/desktop/DataLock.h"
 #include "platform/desktop/DesktopHost.h"
 

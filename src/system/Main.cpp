@@ -9,6 +9,7 @@
 #include "model/economy/Pro.h"
 #include "runtime/Platform.h"
 #include "runtime/display/Stage.h"
+#include "runtime/services/Clock.h"
 #include "runtime/services/Device.h"
 #include "system/MainShori.h"
 #include "system/display/BitmapDataMaster.h"
@@ -17,6 +18,7 @@
 #include "system/sound/SoundMaster.h"
 #include "system/store/MyDB.h"
 #include "system/store/MyFileObject.h"
+#include "system/store/ToolValues.h"
 #include "system/text/TextManager.h"
 
 namespace vellmoor {
@@ -25,6 +27,9 @@ namespace {
 
 Main* instance = nullptr;
 
+/// The game's scenes. This is the one place that names their classes.
+void registerGameScenes(SceneController& /*controller*/) {}
+
 /// The pressed look of every button.
 constexpr double pressedLightness = -0.3;
 
@@ -32,8 +37,9 @@ constexpr double pressedLightness = -0.3;
 
 Main* Main::getInstance() { return instance; }
 
-Main::Main(Platform& platform, MainSettings settings, SceneRegistrar registerScenes)
-    : Clip("Main"), platform(platform), domain(std::move(settings.domain)), push_domain(std::move(settings.push_domain)),
+Main::Main(Platform& platform, SceneRegistrar registerScenes)
+    : Clip("Main"), platform(platform), domain(platform.device.setting("appServer")),
+      push_domain(platform.device.setting("pushServer")),
       so(std::make_unique<MyFileObject>(appPrefix, platform.storage,
                                         [&platform](std::string_view line) { platform.device.log(line); })),
       myDB(std::make_unique<MyDB>(
@@ -67,7 +73,7 @@ Main::Main(Platform& platform, MainSettings settings, SceneRegistrar registerSce
     sceneController = std::make_unique<SceneController>(*this, *adManager);
     sceneController->set_fps_ok_per(60);
     sceneController->set_fps_ok_sec(1);
-    if (registerScenes) registerScenes(*sceneController);
+    (registerScenes ? registerScenes : registerGameScenes)(*sceneController);
 
     videoRewards->create();
     myTW = std::make_unique<MyTweet>(domain, appName, appPrefix);
@@ -123,11 +129,31 @@ namespace {
 /// One launch of the game on a host's stage.
 class GameApp final : public App {
 public:
-    GameApp(Platform& platform, Stage& stage, MainSettings settings, const Main::SceneRegistrar& registerScenes)
-        : main(std::make_shared<Main>(platform, std::move(settings), registerScenes)) {
+    GameApp(Platform& platform, Stage& stage, const Main::SceneRegistrar& registerScenes)
+        : main(std::make_shared<Main>(platform, registerScenes)) {
         stage.content().addChild(main);
     }
     ~GameApp() override { main->removeFromParent(); }
+
+    [[nodiscard]] Container* scene() override { return main->sceneController->currentScene(); }
+
+    [[nodiscard]] std::optional<AppStatus> status() const override {
+        AppStatus status;
+        const auto& controller = *main->sceneController;
+        if (auto* current = controller.currentScene()) {
+            status.scene = std::string(sceneName(current->scene()));
+            status.popup = current->popupNumber();
+        }
+        status.started = controller.is_start();
+        status.power = main->pro->shoji_point();
+        status.interstitial = main->adManager->_is_disp_interAdMC();
+        status.promotion = main->adManager->_is_disp_jishaZengamen();
+        status.wall = main->adManager->_is_disp_jishaWall();
+        status.video = main->videoRewards->inPlayingVideo();
+        return status;
+    }
+
+    [[nodiscard]] std::optional<SaveValues> saveData() const override { return toSaveValues(main->so->data); }
 
 private:
     std::shared_ptr<Main> main;
@@ -135,11 +161,19 @@ private:
 
 } // namespace
 
-AppFactory gameFactory(MainSettings settings, Main::SceneRegistrar registerScenes) {
-    return [settings = std::move(settings), registerScenes = std::move(registerScenes)](
-               Platform& platform, Stage& stage) -> std::unique_ptr<App> {
-        return std::make_unique<GameApp>(platform, stage, settings, registerScenes);
+GameEntry gameEntry(Main::SceneRegistrar registerScenes) {
+    GameEntry entry;
+    entry.launch = [registerScenes = std::move(registerScenes)](Platform& platform,
+                                                                 Stage& stage) -> std::unique_ptr<App> {
+        return std::make_unique<GameApp>(platform, stage, registerScenes);
     };
+    entry.preset = [](Platform& platform, const SaveValues& values) -> std::string {
+        MyFileObject store("dova", platform.storage, [&platform](std::string_view line) { platform.device.log(line); });
+        if (store.keys().get(IntKey::ini) == 0) store.keys().writeFirstRun(static_cast<double>(platform.clock.wallTime()));
+        if (auto error = fromSaveValues(values, store.data); !error.empty()) return error;
+        return store.flush() ? "" : "the save could not be written";
+    };
+    return entry;
 }
 
 } // namespace vellmoor

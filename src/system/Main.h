@@ -24,12 +24,6 @@ class SoundMaster;
 class TextManager;
 class VideoRewards;
 
-/// Deployment settings that a build gives: host names are empty by default, and then nothing leaves the machine.
-struct MainSettings {
-    std::string domain;
-    std::string push_domain;
-};
-
 /// The app's root display object, made once a launch: it holds the settings and the game's constants, creates and owns
 /// every app-wide service, writes the first-run save, and opens the title. Everything else reaches it through
 /// `getInstance` and reads its fields directly.
@@ -38,7 +32,8 @@ public:
     /// How the scenes are made; only Main.cpp names their classes.
     using SceneRegistrar = std::function<void(SceneController&)>;
 
-    Main(Platform& platform, MainSettings settings, SceneRegistrar registerScenes = {});
+    /// The host names come from the installation's settings; without them no request leaves the machine.
+    explicit Main(Platform& platform, SceneRegistrar registerScenes = {});
     ~Main() override;
 
     /// Null while the fields are still being set up, and once the app has been dropped.
@@ -110,7 +105,8 @@ private:
     std::vector<Connection> lifeCycle;
 };
 
-/// Runs the game on a host: the factory that main.cpp, the driver and the scenario tests hand to their host.
-[[nodiscard]] AppFactory gameFactory(MainSettings settings, Main::SceneRegistrar registerScenes = {});
+/// Runs the game on a host: what main.cpp, the driver and the scenario tests hand to their host. Tests may put
+/// scenes of their own in place of the game's.
+[[nodiscard]] GameEntry gameEntry(Main::SceneRegistrar registerScenes = {});
 
 } // namespace vellmoor

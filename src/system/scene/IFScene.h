@@ -15,6 +15,8 @@ public:
     IFScene(Scene scene, std::string_view symbolName) : Clip(symbolName), token(scene) {}
 
     [[nodiscard]] Scene scene() const { return token; }
+    /// The number of the popup that is open, 0 for none.
+    [[nodiscard]] virtual int popupNumber() const { return 0; }
 
     virtual void _start() = 0;
     virtual void play_loop() = 0;
