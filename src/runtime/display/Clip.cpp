@@ -162,6 +162,9 @@ void Clip::place(const Placement& placement) {
         }
     } else if (placement.role == Placement::Role::Guide) {
         node->isVisible = false;
+        node->input = false;
+    } else if (placement.role == Placement::Role::Decor) {
+        node->input = false;
     }
     const bool group = clip && clip->symbol->length == 0 && !clip->tracks.empty();
     if (!placement.poses.empty() || !placement.showsOn.empty() || group) tracks.push_back({node.get(), &placement});

@@ -7,7 +7,8 @@ namespace vellmoor {
 /// A node that holds others, bottom to top.
 ///
 /// Only containers are targets of pointer events: a press on a picture or a text goes to the container that holds it.
-/// When that takes no input, the press falls through to whatever lies below.
+/// When that takes no input, or the picture or text itself was told to take none, the press falls through to whatever
+/// lies below.
 class Container : public Node {
 public:
     Container() { holdsChildren = true; }
