@@ -1,6 +1,7 @@
 #include "platform/storage/ObjectCodec.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <zlib.h>
 
 #include <cstdio>
@@ -78,6 +79,27 @@ TEST(ObjectCodec, RefusesValuesThatItNeverWrites) {
          {R"({"a":{"i":2147483648}})", R"({"a":{"i":1.5}})", R"({"a":{"x":1}})", R"({"a":5})", R"({"a":{"d":"1.5x"}})",
           R"({"a":{"iv":[1,"2"]}})", R"({"a":{"i":1,"t":"two"}})", R"([1])", R"({"a":)"}) {
         EXPECT_EQ(decodeObject(frame(body)).failure, ReadFailure::Damaged) << body;
+    }
+}
+
+TEST(ObjectCodec, PlainJsonShowsAndSetsKeysForTools) {
+    nlohmann::json plain = nlohmann::json::parse(
+        R"({"ini":1,"shoji_point":1.5e30,"lv":[0,25,3],"tassei_cnt":[0,2.5],"skill_stock":[],"t":"전력","n":null,
+            "mixed":[1,"a",[2]],"big":4294967296})");
+    auto object = fromPlainJson(plain);
+    ASSERT_TRUE(object);
+    EXPECT_EQ(object->at("ini"), StoredValue(std::int32_t{1}));
+    EXPECT_EQ(object->at("shoji_point"), StoredValue(1.5e30));
+    EXPECT_EQ(object->at("lv"), StoredValue(std::vector<std::int32_t>{0, 25, 3}));
+    EXPECT_EQ(object->at("tassei_cnt"), StoredValue(std::vector<double>{0, 2.5}));
+    EXPECT_EQ(object->at("skill_stock"), StoredValue(std::vector<std::int32_t>{}));
+    EXPECT_EQ(object->at("big"), StoredValue(4294967296.0)); // too wide for an integer
+    EXPECT_TRUE(object->at("mixed").is<StoredValue::List>());
+    EXPECT_EQ(toPlainJson(*object), plain);
+    EXPECT_EQ(toPlainJson({{"nan", std::numeric_limits<double>::quiet_NaN()}}).at("nan"), nullptr);
+
+    for (const char* refused : {R"([1])", R"({"a":{"b":1}})", R"({"a":true})", R"({"a":[[{"b":1}]]})"}) {
+        EXPECT_FALSE(fromPlainJson(nlohmann::json::parse(refused))) << refused;
     }
 }
 

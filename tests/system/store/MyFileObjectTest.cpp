@@ -209,6 +209,26 @@ TEST_F(SaveStore, AMissingMarkerNeverWipesCopiesThatCarryACounter) {
     EXPECT_TRUE(logged("marker"));
 }
 
+TEST_F(SaveStore, ASetUpThatCannotWriteRefusesSavingUnlessItImportedAGame) {
+    storage.faults.writes["dova_master"] = WriteOutcome::Failed;
+    MyFileObject& fresh = open();
+    EXPECT_EQ(fresh.data, (StoredObject{{"savelastIterator", std::int32_t{1}}}));
+    EXPECT_FALSE(fresh.canSave());
+    EXPECT_FALSE(fresh.flush());
+
+    // An older game imported while the marker cannot be written: it is saved, and the next start keeps it.
+    wipe();
+    storage.faults.writes["dova_master"] = WriteOutcome::Failed;
+    storage.files["dova_prim"] = {encodeObject({{"shoji_point", 64.0}}), 5};
+    MyFileObject& imported = open();
+    EXPECT_EQ(imported.fileStatus(), MyFileObject::FileStatus::Imported);
+    EXPECT_TRUE(imported.flush());
+    storage.faults.writes.clear();
+    MyFileObject& next = open();
+    EXPECT_EQ(next.keys().get(DoubleKey::shoji_point), 64.0);
+    EXPECT_EQ(storage.files["dova_master"].bytes, one);
+}
+
 TEST_F(SaveStore, OlderCopiesWithoutCounterAreImportedTheLaterFirst) {
     struct Case {
         bool primary;
