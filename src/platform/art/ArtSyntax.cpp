@@ -263,7 +263,24 @@ std::vector<FrameAction> parseActions(std::string_view text) {
             if (next < parts.size() && goes) action.destination = parseFrame(parts[next++], "destination frame");
             if (next < parts.size()) fail("'" + std::string(step) + "' has more than it needs");
             if (action.verb == Verb::HitArea && action.target.empty()) fail("'hit' needs the child that is the area");
-            actions.push_back(std::move(action));
+            // "hide puff{1-8}" acts on puff1 to puff8 in turn.
+            const auto open = action.target.find('{');
+            if (open == std::string::npos) {
+                actions.push_back(std::move(action));
+                continue;
+            }
+            const auto close = action.target.find('}', open);
+            const auto dash = action.target.find('-', open);
+            if (close == std::string::npos || dash == std::string::npos || dash > close)
+                fail("'" + action.target + "' wants {first-last}");
+            const int first = parseFrame(std::string_view(action.target).substr(open + 1, dash - open - 1), "number");
+            const int last = parseFrame(std::string_view(action.target).substr(dash + 1, close - dash - 1), "number");
+            if (last < first) fail("'" + action.target + "' counts backwards");
+            for (int n = first; n <= last; ++n) {
+                FrameAction each = action;
+                each.target = action.target.substr(0, open) + std::to_string(n) + action.target.substr(close + 1);
+                actions.push_back(std::move(each));
+            }
         }
     }
     if (actions.empty()) fail("no actions");

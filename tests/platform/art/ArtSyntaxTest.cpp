@@ -101,6 +101,14 @@ TEST(ArtSyntax, FramesAndActionsReadAsWritten) {
     EXPECT_TRUE(is(actions[4], 27, Verb::ChildrenOff, "", 0));
     EXPECT_TRUE(is(actions[5], 3, Verb::HitArea, "kakudai", 0));
     EXPECT_TRUE(is(actions[6], 3, Verb::InputOn, "", 0));
+
+    const auto puffs = parseActions("2: hide puff{1-3}.smoke, play _wing 4");
+    ASSERT_EQ(puffs.size(), 4u);
+    EXPECT_TRUE(is(puffs[0], 2, Verb::Hide, "puff1.smoke", 0));
+    EXPECT_TRUE(is(puffs[2], 2, Verb::Hide, "puff3.smoke", 0));
+    EXPECT_TRUE(is(puffs[3], 2, Verb::Play, "_wing", 4));
+    EXPECT_THROW((void)parseActions("2: hide puff{3-1}"), std::invalid_argument);
+    EXPECT_THROW((void)parseActions("2: hide puff{1}"), std::invalid_argument);
 }
 
 TEST(ArtSyntax, TransformsBecomePosesUnlessTheySkew) {
