@@ -18,9 +18,26 @@ constexpr int lettersInAlphabet = 26;
 /// The figure that turning parts have always been drawn with; it keeps their frames where players know them.
 constexpr double pi = 3.14159265358979;
 
+/// A drawing that a renderer turns into pixels once and then shows whole. A bare snapshot would hand over the
+/// drawings it was made from, to be turned, scaled and faded again in every frame that shows it.
+class Prerendered final : public Image {
+public:
+    explicit Prerendered(ImagePtr drawing) : drawing(std::move(drawing)) {}
+
+    [[nodiscard]] Rect bounds() const override { return drawing->bounds(); }
+    void draw(DrawList& list, const DrawState& state) const override { list.push_back({drawing, state}); }
+
+private:
+    ImagePtr drawing;
+};
+
+ImagePtr prerendered(ImagePtr drawing) {
+    return std::make_shared<Prerendered>(std::move(drawing));
+}
+
 /// An area of a clip's own coordinates as a picture of whole units, the area's top-left corner at its origin.
 ImagePtr drawArea(const Node& node, const Rect& area) {
-    return node.snapshot(Rect{area.x, area.y, std::trunc(area.width), std::trunc(area.height)});
+    return prerendered(node.snapshot(Rect{area.x, area.y, std::trunc(area.width), std::trunc(area.height)}));
 }
 
 std::shared_ptr<Clip> makeClip(std::string_view symbol) {
@@ -170,7 +187,7 @@ const BitmapDataMaster::Frames& BitmapDataMaster::_get_rot_bitmap(const Node& pa
         const double c = std::cos(radians);
         const double s = std::sin(radians);
         const Matrix turned{c, s, -s, c, width / 2, height / 2}; // clockwise on screen, origin in the middle
-        frames[static_cast<std::size_t>(i)] = part.snapshot(turned, width, height);
+        frames[static_cast<std::size_t>(i)] = prerendered(part.snapshot(turned, width, height));
     }
     return frames;
 }

@@ -31,11 +31,29 @@ Placement guide(const Rect& area, std::string name) {
     return placement;
 }
 
-/// Where a picture draws one of the images it was made from; nothing when it does not draw it.
-std::optional<Point> placeOf(const ImagePtr& picture, const ImagePtr& part) {
+/// What a picture draws, with the snapshots that it hands over whole opened up.
+DrawList drawingsOf(const ImagePtr& picture) {
     DrawList list;
     picture->draw(list, DrawState{});
-    for (const DrawOp& op : list) {
+    for (bool opened = true; opened;) {
+        opened = false;
+        DrawList next;
+        for (const DrawOp& op : list) {
+            if (dynamic_cast<const Snapshot*>(op.image.get())) {
+                op.image->draw(next, op.state);
+                opened = true;
+            } else {
+                next.push_back(op);
+            }
+        }
+        list = std::move(next);
+    }
+    return list;
+}
+
+/// Where a picture draws one of the images it was made from; nothing when it does not draw it.
+std::optional<Point> placeOf(const ImagePtr& picture, const ImagePtr& part) {
+    for (const DrawOp& op : drawingsOf(picture)) {
         if (op.image == part) return Point{op.state.matrix.tx, op.state.matrix.ty};
     }
     return std::nullopt;
@@ -102,6 +120,13 @@ TEST_F(BitmapDataMasterTest, SparkleFramesCountFromOneAndFallBackToTheFirst) {
     EXPECT_NE(cache.lvupAnim2_bitmapdata(12), cache.lvupAnim2_bitmapdata(1));
 
     for (int i = 1; i <= 5; ++i) EXPECT_EQ(placeOf(cache.rankupAnim_bitmapdata(i), spark), (Point{10.0 * i, 0}));
+
+    // A frame reaches a renderer as one image, to be turned into pixels once, not as the drawings it shows.
+    DrawList shown;
+    cache.lvupAnim1_bitmapdata(3)->draw(shown, DrawState{});
+    ASSERT_EQ(shown.size(), 1U);
+    EXPECT_NE(shown[0].image, spark);
+    EXPECT_EQ(shown[0].image->bounds(), (Rect{0, 0, 200, 30}));
     EXPECT_EQ(cache.rankupAnim_bitmapdata(6), cache.rankupAnim_bitmapdata(1));
     EXPECT_EQ(cache.rankupAnim_bitmapdata(43), cache.rankupAnim_bitmapdata(1));
 }
@@ -169,8 +194,7 @@ TEST_F(BitmapDataMasterTest, ARotationSlotIsDrawnByItsFirstRequestAndSharedAfter
     const Turn turns[] = {{0, 1, -1, 0}, {-1, 0, 0, -1}, {0, -1, 1, 0}, {1, 0, 0, 1}}; // clockwise quarter turns
     for (std::size_t i = 1; i <= 4; ++i) {
         EXPECT_EQ(frames[i]->bounds(), (Rect{0, 0, 40, 40}));
-        DrawList list;
-        frames[i]->draw(list, DrawState{});
+        const DrawList list = drawingsOf(frames[i]);
         const auto op = std::ranges::find(list, tooth, &DrawOp::image);
         ASSERT_NE(op, list.end());
         const Matrix& m = op->state.matrix;
