@@ -117,6 +117,12 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
     std::vector<Sprite> sprites;
     sprites.reserve(list.size());
 
+    std::vector<RasterCache::Wanted> wanted;
+    for (const DrawOp& op : list)
+        if (op.image && op.state.alpha > 0)
+            wanted.push_back({op.image.get(), (op.state.restScale > 0 ? op.state.restScale : 1) * viewScale});
+    cache->prepare(wanted);
+
     for (const DrawOp& op : list) {
         const DrawState& state = op.state;
         if (!op.image || !(state.alpha > 0)) continue;
