@@ -15,8 +15,7 @@ namespace vellmoor {
 
 namespace {
 
-/// Scales closer than this share their pixels, so that a wobble in the arithmetic draws nothing twice.
-constexpr double scaleStep = 1.0 / 256;
+constexpr double scaleStep = RasterCache::scaleStep;
 
 std::size_t bytesOf(const Raster& raster) {
     return static_cast<std::size_t>(raster.pixels.width()) * static_cast<std::size_t>(raster.pixels.height()) * 4;
@@ -52,11 +51,8 @@ RasterCache::~RasterCache() = default;
 std::shared_ptr<const Raster> RasterCache::raster(const Image& image, double scale, const ColourTransform& colour) {
     if (dynamic_cast<const SolidImage*>(&image)) return nullptr;
     const std::weak_ptr<const Image> owner = image.weak_from_this();
-    const Key key{&image,
-                  std::llround(std::max(scale, scaleStep) / scaleStep),
-                  {colour.multiplier[0], colour.multiplier[1], colour.multiplier[2], colour.offset[0], colour.offset[1],
-                   colour.offset[2]}};
-    const double keptScale = static_cast<double>(key.scale) * scaleStep;
+    const Key key = keyOf(image, scale, colour);
+    const double keptScale = scaleOf(key);
 
     auto found = entries.find(key);
     if (found != entries.end()) {

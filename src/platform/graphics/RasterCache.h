@@ -54,6 +54,9 @@ public:
     /// How many rasters have been drawn, untinted or tinted, since the cache was made.
     [[nodiscard]] std::size_t drawn() const { return drawnCount; }
 
+    /// Scales closer than this share their pixels, so that a wobble in the arithmetic draws nothing twice. Fine
+    /// enough that a picture across the whole screen is out by a tenth of a pixel at most when shown unscaled.
+    static constexpr double scaleStep = 1.0 / 4096;
     /// The largest side of a raster; an image shown larger is drawn at a smaller scale and enlarged.
     static constexpr int largestSide = 4096;
 

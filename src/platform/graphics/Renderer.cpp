@@ -158,7 +158,8 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
                                                  raster.offsetX / raster.scale, raster.offsetY / raster.scale});
             const Rect pixelsArea{0, 0, static_cast<double>(raster.pixels.width()),
                                   static_cast<double>(raster.pixels.height())};
-            if (pixels::isUpright(toBitmap, raster.scale)) {
+            // Drawn at a scale within one step of this one: shown as it is, on whole pixels.
+            if (pixels::isUpright(toBitmap, raster.scale, RasterCache::scaleStep)) {
                 sprite.whole = true;
                 sprite.place = Matrix::translation(std::round(fromRaster.tx), std::round(fromRaster.ty));
                 sprite.box = pixels::intersect(pixels::apply(sprite.place, pixelsArea), reach);

@@ -215,6 +215,14 @@ TEST(Renderer, HiDpiScreensGetPixelsDrawnAtTheirScale) {
         cairo_fill(canvas);
     });
     Renderer renderer;
+    // At the odd scale of a window of any size, an upright picture is still its pixels, moved by whole pixels.
+    const double odd = 777.0 / 640;
+    const Bitmap near = renderer.picture({at(checker, 10, 10)}, {0, 0, 20, 20}, odd);
+    const Bitmap moved = renderer.picture({at(checker, 10.3, 10)}, {0, 0, 20, 20}, odd);
+    EXPECT_EQ(checker->paints, 1);
+    for (int y = 0; y < near.height(); ++y)
+        for (int x = 0; x + 1 < near.width(); ++x)
+            ASSERT_EQ(pixel(moved, x + 1, y), pixel(near, x, y)) << x << ", " << y;
     renderer.render({at(checker, 10, 10)}, 1280, 1920);
     const Bitmap& screen = renderer.screen();
     for (int y = 0; y < 8; ++y)
