@@ -31,6 +31,7 @@ public:
 
     [[nodiscard]] Rect bounds() const override { return area; }
     void paint(cairo_t* canvas) const override { painter(canvas, size, light, dark); }
+    [[nodiscard]] bool paintsOnAnyThread() const override { return true; }
 
 private:
     Rect area;

@@ -117,6 +117,12 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
     std::vector<Sprite> sprites;
     sprites.reserve(list.size());
 
+    std::vector<RasterCache::Wanted> wanted;
+    for (const DrawOp& op : list)
+        if (op.image && op.state.alpha > 0)
+            wanted.push_back({op.image.get(), (op.state.restScale > 0 ? op.state.restScale : 1) * viewScale});
+    cache->prepare(wanted);
+
     for (const DrawOp& op : list) {
         const DrawState& state = op.state;
         if (!op.image || !(state.alpha > 0)) continue;
@@ -152,7 +158,8 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
                                                  raster.offsetX / raster.scale, raster.offsetY / raster.scale});
             const Rect pixelsArea{0, 0, static_cast<double>(raster.pixels.width()),
                                   static_cast<double>(raster.pixels.height())};
-            if (pixels::isUpright(toBitmap, raster.scale)) {
+            // Drawn at a scale within one step of this one: shown as it is, on whole pixels.
+            if (pixels::isUpright(toBitmap, raster.scale, RasterCache::scaleStep)) {
                 sprite.whole = true;
                 sprite.place = Matrix::translation(std::round(fromRaster.tx), std::round(fromRaster.ty));
                 sprite.box = pixels::intersect(pixels::apply(sprite.place, pixelsArea), reach);
