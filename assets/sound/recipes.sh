@@ -1,23 +1,24 @@
 # One recipe for each sound: make_NAME writes NAME.ogg. Sourced by ./render, which defines score, synth, layers,
-# later, effect and track. Levels: taps and rewards peak near full scale and are played at 0.3; the music peaks
-# lower and is played at 0.6; the town's own noises peak lower still, so that they stay under both.
+# later, shorten, effect and track. Levels: taps and rewards peak near full scale and are played at 0.3; the music
+# peaks lower and is played at 0.6, so that it stays under the taps; the town's own noises are quieter than both.
+# Dry clicks are made denser with SoX's contrast, because the ear hears a click's energy, not its peak.
 
 # --- music -------------------------------------------------------------------------------------------------
 
 # 16 bars of 4/4 at 80: 48 s. It loops from 100 ms.
-make_BristaneSound() { track BristaneSound 48 0.1 -5; }
+make_BristaneSound() { track BristaneSound 48 0.1 -7.5; }
 # 16 bars of 3/4 at 96: 30 s. It loops from 30 ms.
-make_TasseiSound() { track TasseiSound 30 0.03 -5; }
+make_TasseiSound() { track TasseiSound 30 0.03 -10.5; }
 # 16 bars of 4/4 at 66: 58.18 s. It loops from its start.
-make_EndingSound() { track EndingSound 58.181818 0 -4; }
+make_EndingSound() { track EndingSound 58.181818 0 -8.5; }
 
 # A second of digital silence, looped for ever where a platform wants the audio kept open.
 make_DummyBGM() { sox -D -n -r 44100 -c 1 DummyBGM.ogg trim 0 1; }
 
 # --- taps and the interface --------------------------------------------------------------------------------
 
-make_ClickSound() { score ClickSound; shorten ClickSound 0.18; effect ClickSound -1; }
-make_TabSound() { score TabSound; shorten TabSound 0.15; effect TabSound -3; }
+make_ClickSound() { score ClickSound; shorten ClickSound 0.18; effect ClickSound -1 contrast 85; }
+make_TabSound() { score TabSound; shorten TabSound 0.15; effect TabSound -1 contrast 85; }
 make_NoClickSound() { score NoClickSound; shorten NoClickSound 0.35; effect NoClickSound -6; }
 make_LvupSound() { score LvupSound; shorten LvupSound 0.3; effect LvupSound -1; }
 make_GiftUpSound() { score GiftUpSound; shorten GiftUpSound 0.9; effect GiftUpSound -1; }
@@ -53,7 +54,7 @@ make_GamenMoveSound() {
   synth air 0.42 pinknoise bandpass 1100 0.7q fade q 0.012 0.42 0.34
   synth tick 0.025 sine 1500 synth sine mix 2300 fade p 0 0.025 0.024 gain -6
   layers GamenMoveSound air tick
-  effect GamenMoveSound -3
+  effect GamenMoveSound -1 contrast 40
 }
 
 # A chain runs out link by link over a pulley and stops with a clunk.
@@ -166,7 +167,7 @@ make_MachiStopSound() {
 # One drop into a pool: a quick rising plink with a little room.
 make_ShizukuSound() {
   synth ShizukuSound 0.12 sine 800-1900 fade q 0.001 0.12 0.1 pad 0 0.4 reverb 40 50 30
-  effect ShizukuSound -9
+  effect ShizukuSound -15
 }
 
 # The boiler breathes out: a low rumble and a hiss.
@@ -174,7 +175,7 @@ make_M_1_2_youkouroSE() {
   synth rumble 0.8 brownnoise lowpass 220 fade q 0.05 0.8 0.5
   synth hiss 0.8 whitenoise highpass 3000 fade q 0.03 0.8 0.6 gain -12
   layers M_1_2_youkouroSE rumble hiss
-  effect M_1_2_youkouroSE -14
+  effect M_1_2_youkouroSE -17
 }
 
 # The furnace's wheels turn over: a wooden creak and a knock.
@@ -183,13 +184,13 @@ make_M_2_2_nazoSE() {
   synth knock 0.12 sine 150-90 fade p 0 0.12 0.11
   later knockLate knock 0.55
   layers M_2_2_nazoSE creak knockLate
-  effect M_2_2_nazoSE -14
+  effect M_2_2_nazoSE -16
 }
 
 # The chimney puffs a cloud: a soft low whoomp.
 make_M_3_3_entotsuSE() {
   synth M_3_3_entotsuSE 1.2 brownnoise synth pinknoise mix bandpass 380 0.9q fade q 0.06 1.2 0.9
-  effect M_3_3_entotsuSE -18
+  effect M_3_3_entotsuSE -19
 }
 
 # The fountain: water falling into its basin, with drops.
@@ -212,7 +213,7 @@ make_M_4_4_fushaSE() {
   synth creak 0.4 sawtooth 70-62 tremolo 33 70 bandpass 1100 1.5q fade q 0.05 0.4 0.2 gain -6
   later creakLate creak 0.3
   layers M_4_4_fushaSE sweep creakLate
-  effect M_4_4_fushaSE -14
+  effect M_4_4_fushaSE -11
 }
 
 # The great gear moves on a tooth: an iron clank and the pawl's tick.
@@ -230,7 +231,7 @@ make_M_5_1_moveSE() {
   synth joint 0.3 sawtooth 110-90 tremolo 21 70 bandpass 800 1.3q fade q 0.05 0.3 0.15 gain -9
   later jointLate joint 0.12
   layers M_5_1_moveSE thud jointLate
-  effect M_5_1_moveSE -12
+  effect M_5_1_moveSE -16
 }
 
 # A piece of scrap drops onto the belt: a couple of tinny clinks and a dull knock.
@@ -256,8 +257,8 @@ make_SlSound() {
   done
   later tootLong toot_long 0.5
   layers SlSound toot_short tootLong
-  effect SlSound -20
+  effect SlSound -24
 }
 
 # One stroke of the clock tower's bell; it plays three, a second apart.
-make_Clock_Sound1() { score Clock_Sound1; effect Clock_Sound1 -12; }
+make_Clock_Sound1() { score Clock_Sound1; effect Clock_Sound1 -15; }
