@@ -20,7 +20,7 @@
 namespace vellmoor {
 namespace {
 
-constexpr int sampleRate = 44100;
+constexpr int sampleRate = mixerRate;
 // 512 frames is 12 ms: a tap is heard at once, and the callback still has room on a busy machine.
 constexpr int bufferFrames = 512;
 
@@ -87,19 +87,18 @@ private:
     void decode(Job& job) {
         // Without any output, not even the dummy one, SDL_mixer cannot decode: the sound is silent, and that is
         // no fault of the file.
-        Mix_Chunk* chunk = deviceOpen ? Mix_LoadWAV(job.file.c_str()) : nullptr;
-        if (!chunk) {
+        std::string error;
+        std::optional<std::vector<float>> samples = deviceOpen ? decodeSoundFile(job.file, &error) : std::nullopt;
+        if (!samples) {
             if (deviceOpen) {
                 const std::scoped_lock guard(lock);
-                complaints.push_back("sound " + job.asset + ": cannot decode " + job.file.string() + ": " +
-                                     Mix_GetError() + "; it plays as silence");
+                complaints.push_back("sound " + job.asset + ": cannot decode " + job.file.string() + ": " + error +
+                                     "; it plays as silence");
             }
             job.pcm->state = Pcm::State::failed;
             return;
         }
-        const auto* samples = reinterpret_cast<const float*>(chunk->abuf);
-        job.pcm->samples.assign(samples, samples + chunk->alen / sizeof(float) / 2 * 2);
-        Mix_FreeChunk(chunk);
+        job.pcm->samples = std::move(*samples);
         job.pcm->state = Pcm::State::ready;
     }
 
@@ -249,6 +248,18 @@ private:
 };
 
 } // namespace
+
+std::optional<std::vector<float>> decodeSoundFile(const std::filesystem::path& file, std::string* error) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        if (error) *error = Mix_GetError();
+        return std::nullopt;
+    }
+    const auto* samples = reinterpret_cast<const float*>(chunk->abuf);
+    std::vector<float> stereo(samples, samples + chunk->alen / sizeof(float) / 2 * 2);
+    Mix_FreeChunk(chunk);
+    return stereo;
+}
 
 std::unique_ptr<MixerAudio> makeMixerAudio(std::filesystem::path folder, std::function<void(std::string_view)> log) {
     return std::make_unique<SdlMixerAudio>(std::move(folder), std::move(log));
