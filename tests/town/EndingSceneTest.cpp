@@ -89,5 +89,21 @@ TEST(EndingScene, AReplayCanBeSkippedFromItsFirstFrameOrPlayedOutAndReturnsToThe
     }
 }
 
+TEST(EndingScene, AShortPauseFreezesTheFilmWhereItStoodAndALongOneRestartsAtTheTitleWithoutTheEnding) {
+    SceneRun run;
+    openEnding(run, Scene::ZentaiScene, "ZentaiScene", EndingRequest::first);
+    run.harness.frames(100);
+    const int frame = film(run).frame();
+    run.harness.away(60);
+    EXPECT_EQ(run.scene(), "EndingScene");
+    EXPECT_EQ(film(run).frame(), frame);
+    run.harness.frames(1);
+    EXPECT_EQ(film(run).frame(), frame + 1);
+
+    run.harness.away(900);
+    ASSERT_GT(run.untilStarted("TitleScene"), 0);
+    EXPECT_GT(run.untilStarted("GameScene"), 0) << "the title leads on into the game, not back into the film";
+}
+
 } // namespace
 } // namespace vellmoor::testing
