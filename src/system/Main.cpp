@@ -35,7 +35,9 @@ constexpr double pressedLightness = -0.3;
 
 } // namespace
 
-Main* Main::getInstance() { return instance; }
+Main* Main::getInstance() {
+    return instance;
+}
 
 Main::Main(Platform& platform, SceneRegistrar registerScenes)
     : Clip("Main"), platform(platform), domain(platform.device.setting("appServer")),
@@ -44,7 +46,8 @@ Main::Main(Platform& platform, SceneRegistrar registerScenes)
                                         [&platform](std::string_view line) { platform.device.log(line); })),
       myDB(std::make_unique<MyDB>(
           platform.http, [&platform] { return platform.device.random(); },
-          [&platform](std::string_view line) { platform.device.log(line); })), videoRewards(&VideoRewards::getInstance()) {
+          [&platform](std::string_view line) { platform.device.log(line); })),
+      videoRewards(&VideoRewards::getInstance()) {
     if (instance) return;
     instance = this;
 
@@ -120,9 +123,15 @@ void Main::_start() {
     pro->_set();
 }
 
-void Main::call_zengamen_ng() { adManager->_adActiveAll(); }
-void Main::call_zengamen_stop(int /*flg*/) { adManager->_adActiveAll(); }
-void Main::call_appJisha_stop(int /*flg*/) { adManager->_adActiveAll(); }
+void Main::call_zengamen_ng() {
+    adManager->_adActiveAll();
+}
+void Main::call_zengamen_stop(int /*flg*/) {
+    adManager->_adActiveAll();
+}
+void Main::call_appJisha_stop(int /*flg*/) {
+    adManager->_adActiveAll();
+}
 
 namespace {
 
@@ -164,12 +173,13 @@ private:
 GameEntry gameEntry(Main::SceneRegistrar registerScenes) {
     GameEntry entry;
     entry.launch = [registerScenes = std::move(registerScenes)](Platform& platform,
-                                                                 Stage& stage) -> std::unique_ptr<App> {
+                                                                Stage& stage) -> std::unique_ptr<App> {
         return std::make_unique<GameApp>(platform, stage, registerScenes);
     };
     entry.preset = [](Platform& platform, const SaveValues& values) -> std::string {
         MyFileObject store("dova", platform.storage, [&platform](std::string_view line) { platform.device.log(line); });
-        if (store.keys().get(IntKey::ini) == 0) store.keys().writeFirstRun(static_cast<double>(platform.clock.wallTime()));
+        if (store.keys().get(IntKey::ini) == 0)
+            store.keys().writeFirstRun(static_cast<double>(platform.clock.wallTime()));
         if (auto error = fromSaveValues(values, store.data); !error.empty()) return error;
         return store.flush() ? "" : "the save could not be written";
     };

@@ -26,12 +26,18 @@ bool manufacturerHas(const Main& main, const char* word) {
     return main.platform.device.manufacturer().find(word) != std::string::npos;
 }
 
-std::int64_t nowSeconds(const Main& main) { return main.platform.clock.wallTime() / 1000; }
+std::int64_t nowSeconds(const Main& main) {
+    return main.platform.clock.wallTime() / 1000;
+}
 
 } // namespace
 
-bool isIOS(const Main& main) { return manufacturerHas(main, "iOS"); }
-bool isAndroid(const Main& main) { return manufacturerHas(main, "Android"); }
+bool isIOS(const Main& main) {
+    return manufacturerHas(main, "iOS");
+}
+bool isAndroid(const Main& main) {
+    return manufacturerHas(main, "Android");
+}
 bool isWindows(const Main& main) {
     return main.platform.device.operatingSystem().find("Windows") != std::string::npos;
 }
@@ -62,7 +68,8 @@ void MainShori::_constract(Main& main) {
             main.displayHeight = static_cast<int>(static_cast<double>(screen.height) / screen.width * Main::stageWidth);
         }
     }
-    if (Main::stageHeight == 960 && main.displayHeight > tallestVisibleHeight) main.displayHeight = tallestVisibleHeight;
+    if (Main::stageHeight == 960 && main.displayHeight > tallestVisibleHeight)
+        main.displayHeight = tallestVisibleHeight;
     if (isWindows(main)) {
         main.displayWidth = Main::stageWidth;
         main.displayHeight = Main::stageHeight;
