@@ -96,7 +96,7 @@ void MainShori::_chudan(Main& main, bool playVideo) {
     main.soundMaster->chudanBGM();
     main.soundMaster->chudanSEAll();
     main.sceneController->_chudan();
-    main.so->keys().set(IntKey::lastAppData, nowSeconds(main));
+    main.so->keys().set(DoubleKey::lastAppData, static_cast<double>(nowSeconds(main)));
     main.so->flush();
     if (isIOS(main) && playVideo) return;
 
@@ -112,7 +112,7 @@ void MainShori::_chudan(Main& main, bool playVideo) {
 
 void MainShori::watchdog(Main& main) {
     if (main.chudanFlg == 0) return;
-    if (nowSeconds(main) - main.so->keys().get(IntKey::lastAppData) >= awayLimitSeconds) {
+    if (nowSeconds(main) - static_cast<std::int64_t>(main.so->keys().get(DoubleKey::lastAppData)) >= awayLimitSeconds) {
         timer.disconnect();
         frameCheck.disconnect();
         main.platform.device.exit(0);
@@ -132,7 +132,7 @@ void MainShori::_active(Main& main, int chudan_sec) {
     if (isIOS(main)) main.platform.audio.useAmbientMode();
 
     auto& ads = *main.adManager;
-    const auto lastAppData = main.so->keys().get(IntKey::lastAppData);
+    const auto lastAppData = static_cast<std::int64_t>(main.so->keys().get(DoubleKey::lastAppData));
     if (lastAppData != 0 && nowSeconds(main) - lastAppData >= chudan_sec) {
         if (ads.interAdMC) ads.interAdMC->clear();
         main.soundMaster->stopBGM();
@@ -168,7 +168,7 @@ void MainShori::_active(Main& main, int chudan_sec) {
 }
 
 void MainShori::_exit(Main& main) {
-    main.so->keys().set(IntKey::lastAppData, nowSeconds(main));
+    main.so->keys().set(DoubleKey::lastAppData, static_cast<double>(nowSeconds(main)));
     main.so->flush();
     main.platform.device.exit(0);
 }

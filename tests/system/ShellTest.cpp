@@ -218,7 +218,7 @@ TEST_P(PauseTest, AShortAbsenceResumesTheSceneAndALongOneRestartsAtTheTitle) {
     ASSERT_TRUE(harness->running());
     EXPECT_EQ(main().chudanFlg, 0);
     EXPECT_EQ(harness->stage()->frameRate(), 20);
-    const auto lastAppData = std::get<std::int64_t>(harness->saveData().at("lastAppData"));
+    const auto lastAppData = static_cast<std::int64_t>(std::get<double>(harness->saveData().at("lastAppData")));
     EXPECT_EQ(lastAppData, harness->platform().clock.wallTime() / 1000 - static_cast<std::int64_t>(away.seconds));
     if (away.backToTitle) {
         EXPECT_EQ(heard, (std::vector<std::string>{"GameScene:_chudan", "GameScene:_remove"}));
