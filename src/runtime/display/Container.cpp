@@ -78,8 +78,8 @@ Container* Container::targetAt(Point stagePoint, Point local) {
             const Point inner = node.matrix().inverted().map(local);
             if (node.holdsChildren) {
                 if (Container* found = static_cast<Container&>(node).targetAt(stagePoint, inner)) return found;
-            } else if (input && !area && maskAdmits(node, stagePoint) && node.covers(inner)) {
-                // A picture or a text is part of its container.
+            } else if (input && !area && node.input && maskAdmits(node, stagePoint) && node.covers(inner)) {
+                // A picture or a text is part of its container, unless it was told to take no input.
                 return this;
             }
         }

@@ -117,7 +117,8 @@ public:
     /// Sends an event on this object and then on each of the ancestors that it has now.
     void dispatch(std::string_view type, Point stagePosition);
 
-    /// Its content as it looks now, without its own pose, mapped by `placement` into an image of the given size.
+    /// Its content as it looks now, without its own pose, colour transform or visibility, mapped by `placement` into an
+    /// image of the given size.
     [[nodiscard]] ImagePtr snapshot(const Matrix& placement, double width, double height) const;
     /// The same for an area of its own coordinates, whose top-left corner becomes the image's origin.
     [[nodiscard]] ImagePtr snapshot(const Rect& area) const;
