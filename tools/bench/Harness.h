@@ -1,6 +1,6 @@
 #pragma once
 
-#include "runtime/display/Image.h"
+#include "runtime/display/Stage.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +17,23 @@ public:
     virtual void step() = 0;
     /// The frame as a renderer sees it.
     virtual void draw(DrawList& list) = 0;
+};
+
+/// A stage as a scene: a step is a host's frame without the drawing, and the frame is the stage's draw list.
+/// A game scene's bench owns its stage (with its library and clock) and hands it here.
+class StageScene : public Scene {
+public:
+    explicit StageScene(Stage& stage) : stage(stage) {}
+
+    void step() override {
+        stage.advance();
+        stage.timers.fire();
+        stage.settle();
+    }
+    void draw(DrawList& list) override { list = stage.drawList(); }
+
+private:
+    Stage& stage;
 };
 
 using SceneMaker = std::function<std::unique_ptr<Scene>()>;

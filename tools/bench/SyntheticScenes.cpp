@@ -3,6 +3,8 @@
 #include "Harness.h"
 
 #include "platform/graphics/PaintedImage.h"
+#include "runtime/display/Picture.h"
+#include "runtime/services/Clock.h"
 
 #include <cmath>
 #include <numbers>
@@ -29,6 +31,7 @@ public:
 
     [[nodiscard]] Rect bounds() const override { return area; }
     void paint(cairo_t* canvas) const override { painter(canvas, size, light, dark); }
+    [[nodiscard]] bool paintsOnAnyThread() const override { return true; }
 
 private:
     Rect area;
@@ -193,13 +196,55 @@ public:
         }
     }
 
-private:
     ImagePtr backdrop;
     std::vector<Mover> pictures;
 };
 
+/// A library without symbols and a clock that stands still: all that a stage of plain pictures needs.
+struct NoArt final : Library {
+    std::shared_ptr<const Symbol> symbol(std::string_view name) override {
+        throw ArtError("the bench has no symbol " + std::string(name));
+    }
+};
+struct StillClock final : Clock {
+    Milliseconds wallTime() const override { return 0; }
+    Milliseconds uptime() const override { return 0; }
+    TimeOfDay localTime() const override { return {}; }
+};
+
+/// The same frame built of the runtime's own nodes, moved by a per-frame listener as game code moves them, so that
+/// the step and the draw list are the runtime's.
+class StageOfPictures final : public StageScene {
+public:
+    explicit StageOfPictures(Mix mix) : StageScene(stage), motion(mix) {
+        stage.content().add<Picture>(motion.backdrop);
+        for (const Mover& mover : motion.pictures) nodes.push_back(&stage.content().add<Picture>(mover.image));
+        moving = stage.onFrame.connect([this] {
+            motion.step();
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                const Mover& mover = motion.pictures[i];
+                nodes[i]->setPosition({mover.x, mover.y});
+                if (mover.spin != 0) nodes[i]->setRotation(std::remainder(mover.angle, 360));
+                nodes[i]->setAlpha(mover.alpha);
+            }
+        });
+    }
+
+private:
+    NoArt art;
+    StillClock clock;
+    Stage stage{art, clock};
+    SyntheticScene motion;
+    std::vector<Picture*> nodes;
+    Connection moving;
+};
+
 SceneMaker synthetic(Mix mix) {
     return [mix] { return std::make_unique<SyntheticScene>(mix); };
+}
+
+SceneMaker onStage(Mix mix) {
+    return [mix] { return std::make_unique<StageOfPictures>(mix); };
 }
 
 const Registration whole("backdrop and 100 pictures on whole pixels", synthetic({}), false);
@@ -208,6 +253,8 @@ const Registration turning("and 40 small turning pictures", synthetic({.fraction
 const Registration fading("and 18 large fading puffs", synthetic({.fractional = true, .turning = 40, .puffs = 18}));
 const Registration turningPuffs("and 18 large turning, fading puffs",
                                 synthetic({.fractional = true, .turning = 40, .puffs = 18, .puffsTurn = true}), false);
+const Registration stagePuffs("the puffs scene as runtime nodes",
+                              onStage({.fractional = true, .turning = 40, .puffs = 18}));
 
 } // namespace
 
