@@ -43,11 +43,13 @@ void SvgPicture::load() const {
 }
 
 Rect SvgPicture::bounds() const {
+    const std::lock_guard lock(guard);
     load();
     return ink;
 }
 
 void SvgPicture::paint(cairo_t* canvas) const {
+    const std::lock_guard lock(guard);
     load();
     if (ink.empty()) return;
     const std::string id = std::string("#") + drawingId;

@@ -91,6 +91,16 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenArt{"NameUsedTwice", "<g id=\"Broken\"/><g id=\"Broken\"/>", {"bad.svg", "used twice"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
+TEST(ArtLibrary, CheckListsAFaultOnceThoughOthersPlaceTheBrokenSymbol) {
+    ArtFolder folder({{"a.svg", svg("<g id=\"Lamp\"><rect data-keys=\"x\"/></g>\n"
+                                    "<g id=\"Room\"><use href=\"#Lamp\"/></g><g id=\"Hall\"><use href=\"#Lamp\"/></g>\n"
+                                    "<g id=\"Good\"><circle r=\"3\"/></g>")}});
+    ArtLibrary art(folder.path);
+    const auto faults = art.check();
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("a.svg:2: Lamp: <rect>: data-keys"), std::string::npos) << faults[0];
+}
+
 TEST(ArtLibrary, ASymbolNameUsedInTwoFilesIsRefused) {
     ArtFolder folder({{"a.svg", svg("<g id=\"Twice\"/>")}, {"b/c.svg", svg("<g id=\"Twice\"/>")}});
     try {
