@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -30,6 +31,22 @@ struct Core {
     /// The end listener of each live channel; touched only on the frame thread.
     std::unordered_map<Mixer::Voice, const std::function<void()>*> listeners;
 };
+
+/// SDL_mixer hands the samples over in the output's format, floats; they are kept in 16 bits.
+std::optional<std::vector<std::int16_t>> decodePcm(const std::filesystem::path& file, std::string* error) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        if (error) *error = Mix_GetError();
+        return std::nullopt;
+    }
+    const auto* samples = reinterpret_cast<const float*>(chunk->abuf);
+    std::vector<std::int16_t> stereo(chunk->alen / sizeof(float) / 2 * 2);
+    std::transform(samples, samples + stereo.size(), stereo.begin(), [](float sample) {
+        return static_cast<std::int16_t>(std::clamp(std::lrint(sample * Pcm::fullScale), -32768L, 32767L));
+    });
+    Mix_FreeChunk(chunk);
+    return stereo;
+}
 
 void fill(void* core, Uint8* stream, int bytes) {
     static_cast<Core*>(core)->mixer.mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
@@ -88,7 +105,7 @@ private:
         // Without any output, not even the dummy one, SDL_mixer cannot decode: the sound is silent, and that is
         // no fault of the file.
         std::string error;
-        std::optional<std::vector<float>> samples = deviceOpen ? decodeSoundFile(job.file, &error) : std::nullopt;
+        std::optional<std::vector<std::int16_t>> samples = deviceOpen ? decodePcm(job.file, &error) : std::nullopt;
         if (!samples) {
             if (deviceOpen) {
                 const std::scoped_lock guard(lock);
@@ -250,15 +267,11 @@ private:
 } // namespace
 
 std::optional<std::vector<float>> decodeSoundFile(const std::filesystem::path& file, std::string* error) {
-    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
-    if (!chunk) {
-        if (error) *error = Mix_GetError();
-        return std::nullopt;
-    }
-    const auto* samples = reinterpret_cast<const float*>(chunk->abuf);
-    std::vector<float> stereo(samples, samples + chunk->alen / sizeof(float) / 2 * 2);
-    Mix_FreeChunk(chunk);
-    return stereo;
+    const std::optional<std::vector<std::int16_t>> pcm = decodePcm(file, error);
+    if (!pcm) return std::nullopt;
+    std::vector<float> heard(pcm->size());
+    std::transform(pcm->begin(), pcm->end(), heard.begin(), Pcm::heard);
+    return heard;
 }
 
 std::unique_ptr<MixerAudio> makeMixerAudio(std::filesystem::path folder, std::function<void(std::string_view)> log) {
