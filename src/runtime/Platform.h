@@ -6,6 +6,7 @@ class Audio;
 class Clock;
 class Device;
 class Http;
+class Storage;
 
 /// The services that a host gives the app. They outlive it.
 struct Platform {
@@ -13,6 +14,7 @@ struct Platform {
     Device& device;
     Audio& audio;
     Http& http;
+    Storage& storage;
 };
 
 } // namespace vellmoor

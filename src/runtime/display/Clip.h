@@ -49,7 +49,7 @@ public:
     [[nodiscard]] Node* findChild(std::string_view path) const;
 
 protected:
-    /// Runs on arriving at a frame, after the art's own action for it.
+    /// Runs on arriving at a frame, after the art's own action for it, unless that sent the clip on elsewhere.
     virtual void onFrameReached(int /*frame*/) {}
 
 private:

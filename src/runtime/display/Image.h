@@ -33,6 +33,7 @@ struct DrawState {
     Matrix matrix;
     ColourTransform colour;
     double alpha = 1;
+    /// Where drawing is cut off, in the space that `matrix` maps into.
     std::optional<Rect> clip;
     /// The scale that the art gives it when nothing animates: the one worth keeping pixels for.
     double restScale = 1;

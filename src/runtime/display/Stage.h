@@ -42,7 +42,8 @@ public:
 
     // What a host calls.
 
-    /// One frame, but for the drawing. Nothing at frame rate 0.
+    /// One frame, but for the drawing, settled at the end. Nothing at frame rate 0. Timers are not fired here: the
+    /// host calls `timers.fire()` as well, at any frame rate.
     void advance();
     /// A press, release or move, sent on whatever takes input there, or else on the stage.
     void pointer(std::string_view type, Point position);
@@ -61,6 +62,9 @@ private:
     void runPendingActions();
     void hover(Container* target);
 
+    /// The stage that exists now, if any.
+    static Stage* running;
+
     Library& art;
     int rate = defaultFrameRate;
     std::vector<Weak<Clip>> timelines;
@@ -69,6 +73,7 @@ private:
     std::vector<Weak<>> hovered;
     Point pointerPosition;
     std::map<std::string, ImagePtr, std::less<>> images;
+    std::size_t drawnBefore = 0;
     Container& contentLayer = add<Container>();
     Container& overlayLayer = add<Container>();
 };

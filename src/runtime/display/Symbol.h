@@ -45,7 +45,8 @@ struct Placement {
     std::string mask;
     /// The frame on which a clip starts.
     int phase = 1;
-    /// By frame, from frame 1; empty when it never moves, or always shows.
+    /// By frame, from frame 1; empty when it never moves, or always shows. A frame beyond the last pose keeps that
+    /// pose; one beyond the last entry of `showsOn` does not show it.
     std::vector<Pose> poses;
     std::vector<bool> showsOn;
 };

@@ -38,6 +38,8 @@ class TextImage final : public Image {
 public:
     TextImage(TextStyle style, std::vector<TextRun> runs) : style(std::move(style)), runs(std::move(runs)) {}
 
+    /// The field's layout box, from its style alone: `width` wide at the edge named by `align`, and `lines` times the
+    /// line height tall, from one font size above the first baseline. The renderer sets the glyphs inside it.
     [[nodiscard]] Rect bounds() const override;
 
     const TextStyle style;
@@ -52,7 +54,8 @@ public:
     /// Without mark-up.
     [[nodiscard]] const std::string& text() const { return plain; }
     void setText(std::string_view text);
-    /// Understands `<font color='#RRGGBB' size='N'>`, nested too, and `<br>`. Other tags are left out.
+    /// Understands `<font color='#RRGGBB' size='N'>`, nested too, and `<br>`. Mark-up that is unknown or unbalanced
+    /// shows as it was given, every tag included, so that the mistake is seen.
     void setMarkup(std::string_view markup);
     /// The colour of the texts that are set from now on, where their mark-up names none.
     void setColour(Colour colour) { style.colour = colour; }
