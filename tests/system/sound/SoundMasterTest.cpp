@@ -2,6 +2,7 @@
 
 #include "system/sound/FakeAudio.h"
 #include "system/sound/SoundAssets.h"
+#include "system/store/SaveKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,23 @@ TEST(SoundMaster, TheSoundSettingMutesBothKindsOnlyAtOne) {
         service.master.playBGM("bristane");
         EXPECT_DOUBLE_EQ(service.audio.last().volume, heard ? 0.6 : 0.0) << soundNg;
         EXPECT_TRUE(service.master.sounds().track("bristane")->playing()) << soundNg; // also when silent
+    }
+}
+
+TEST(SoundMaster, ReadsTheSettingThroughTheSaveStore) {
+    for (const auto& [stored, heard] : {std::pair<std::optional<StoredValue>, bool>{std::nullopt, true},
+                                        {StoredValue(0), true},
+                                        {StoredValue(1), false},
+                                        {StoredValue(1.0), false},
+                                        {StoredValue("1"), true}}) {
+        StoredObject data;
+        if (stored) data["soundNg"] = *stored;
+        const SaveKeys save(data);
+        FakeAudio audio;
+        Signal<> frames;
+        SoundMaster master(audio, frames, save);
+        master.playSE("tab");
+        EXPECT_DOUBLE_EQ(audio.last().volume, heard ? 0.3 : 0.0);
     }
 }
 
