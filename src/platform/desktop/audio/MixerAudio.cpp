@@ -67,9 +67,11 @@ public:
     }
 
     void enqueue(std::string asset, std::filesystem::path file, std::shared_ptr<Pcm> pcm) {
+        std::error_code error;
+        const std::uintmax_t bytes = std::filesystem::file_size(file, error);
         {
             const std::scoped_lock guard(lock);
-            jobs.push_back({std::move(asset), std::move(file), std::move(pcm)});
+            jobs.push_back({std::move(asset), std::move(file), std::move(pcm), error ? 0 : bytes});
         }
         wake.notify_one();
     }
@@ -84,6 +86,7 @@ private:
         std::string asset;
         std::filesystem::path file;
         std::shared_ptr<Pcm> pcm;
+        std::uintmax_t bytes = 0;
     };
 
     void run() {
@@ -93,8 +96,11 @@ private:
                 std::unique_lock guard(lock);
                 wake.wait(guard, [this] { return stopping || !jobs.empty(); });
                 if (stopping) break;
-                job = std::move(jobs.front());
-                jobs.pop_front();
+                // Short sounds first: a tap must not wait for a long piece of music.
+                const auto next = std::min_element(jobs.begin(), jobs.end(),
+                                                   [](const Job& a, const Job& b) { return a.bytes < b.bytes; });
+                job = std::move(*next);
+                jobs.erase(next);
             }
             decode(job);
         }
