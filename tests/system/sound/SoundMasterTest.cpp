@@ -222,6 +222,17 @@ TEST(SoundMaster, AFadeOutStartedWhileMutedWaitsThenRunsAfterTheUnmute) {
     EXPECT_EQ(service.master.sounds().currentBGM(), "");
 }
 
+TEST(SoundMaster, AFadeOutOfASuspendedTrackStopsItAtOnceAndLeavesItCurrent) {
+    Service service;
+    service.master.playBGM("tassei");
+    service.master.chudanBGM();
+    service.master.stopFadeBGM(500);
+    service.master.rePlayBGM(); // no longer suspended: nothing comes back
+    EXPECT_EQ(service.audio.plays.size(), 1u);
+    EXPECT_FALSE(service.master.sounds().track("tassei")->playing());
+    EXPECT_EQ(service.master.sounds().currentBGM(), "tassei");
+}
+
 TEST(SoundMaster, ASuspendedTrackResumesAtItsPositionAndGoesOnWithItsFade) {
     Service service;
     service.master.playFadeBGM("ending", 1000);
