@@ -493,7 +493,7 @@ TEST(Renderer, ALargeAreaPaintedInBandsMatchesOnePaintedWhole) {
         return largest;
     };
     EXPECT_LE(largestDifference(), 1);
-    // And an area of it, repainted in bands after a change.
+    // A small change after it is repainted alike by both.
     list[3].state.alpha = 1;
     ASSERT_TRUE(banded.render(list, 1080, 1920));
     ASSERT_TRUE(single.render(list, 1080, 1920));
