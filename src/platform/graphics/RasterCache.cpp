@@ -77,7 +77,7 @@ std::shared_ptr<const Raster> RasterCache::raster(const Image& image, double sca
     // An image that no shared pointer owns cannot say when it is gone, so its pixels are not kept.
     if (made && !owner.expired()) {
         heldBytes += bytesOf(*made);
-        entries.insert_or_assign(key, Entry{owner, made, frame});
+        entries.insert_or_assign(key, Entry{owner, made, frame, !isIdentity(colour)});
     }
     return made;
 }
@@ -263,7 +263,8 @@ void RasterCache::forget(std::map<Key, Entry>::iterator entry) {
 void RasterCache::trim() {
     for (auto entry = entries.begin(); entry != entries.end();) {
         auto next = std::next(entry);
-        if (entry->second.owner.expired()) forget(entry);
+        const Entry& held = entry->second;
+        if (held.owner.expired() || (held.tinted && held.lastShown != frame)) forget(entry);
         entry = next;
     }
     if (heldBytes > budget) {

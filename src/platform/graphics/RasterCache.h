@@ -46,7 +46,8 @@ public:
     /// threads while the caller waits. The first frame of a scene is then not as slow as all its drawings together.
     void prepare(const std::vector<Wanted>& wanted);
 
-    /// Ends a frame: forgets the pixels of images that are gone, and the least recently shown beyond the budget.
+    /// Ends a frame: forgets the pixels of images that are gone, tinted pixels that this frame did not show (a tint
+    /// that animates would otherwise keep one copy for every step), and the least recently shown beyond the budget.
     void trim();
 
     [[nodiscard]] std::size_t bytes() const { return heldBytes; }
@@ -72,6 +73,7 @@ private:
         std::weak_ptr<const Image> owner;
         std::shared_ptr<const Raster> raster;
         std::uint64_t lastShown;
+        bool tinted = false;
     };
 
     [[nodiscard]] static Key keyOf(const Image& image, double scale, const ColourTransform& colour);
