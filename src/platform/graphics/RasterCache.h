@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace vellmoor {
 
@@ -24,7 +25,7 @@ struct Raster {
 
 /// Keeps the pixels of every image that is shown, for each scale and colour transform at which it is shown, while the
 /// image lives and the cache has room. An image is drawn once for each; equal drawings that share one image share
-/// their pixels.
+/// their pixels, and so do equal texts.
 class RasterCache {
 public:
     /// Draws a list (a snapshot's content) onto a bitmap through a view.
@@ -76,6 +77,8 @@ private:
         bool tinted = false;
     };
 
+    /// The image whose pixels stand for this one: the first shown of the equal texts that are alive.
+    [[nodiscard]] const Image& standIn(const Image& image);
     [[nodiscard]] static Key keyOf(const Image& image, double scale, const ColourTransform& colour);
     [[nodiscard]] static double scaleOf(const Key& key);
     [[nodiscard]] std::shared_ptr<const Raster> draw(const Image& image, double scale);
@@ -86,6 +89,7 @@ private:
     /// Made when the first text is shown, since it loads the fonts.
     std::unique_ptr<TextSetter> text;
     std::map<Key, Entry> entries;
+    std::map<std::string, std::weak_ptr<const Image>> texts;
     std::size_t budget;
     std::size_t heldBytes = 0;
     std::size_t drawnCount = 0;

@@ -43,5 +43,28 @@ TEST(RasterCache, AnAnimatedTintKeepsOneCopy) {
     EXPECT_EQ(picture->paints, 1);
 }
 
+TEST(RasterCache, EqualTextsShareTheirPixels) {
+    RasterCache cache([](const DrawList&, const Matrix&, Bitmap&) {}, std::size_t{1} << 30);
+    TextStyle style;
+    const auto text = [&](Colour colour) {
+        return std::make_shared<TextImage>(style, std::vector<TextRun>{{"Lv.1", colour, 0}});
+    };
+    auto first = text(0x40220F);
+    const auto same = text(0x40220F), other = text(0xB13600);
+    const std::weak_ptr<const Raster> shared = cache.raster(*first, 1, {});
+    EXPECT_EQ(cache.raster(*same, 1, {}), shared.lock());
+    EXPECT_NE(cache.raster(*other, 1, {}), shared.lock());
+    EXPECT_EQ(cache.drawn(), 2u);
+
+    // The pixels belong to the first text: when it goes, so do they, and the equal text that is left gets its own.
+    first.reset();
+    cache.trim();
+    EXPECT_TRUE(shared.expired());
+    EXPECT_TRUE(cache.raster(*same, 1, {}));
+    EXPECT_EQ(cache.drawn(), 3u);
+    EXPECT_EQ(cache.raster(*same, 1, {}), cache.raster(*text(0x40220F), 1, {}));
+    EXPECT_EQ(cache.drawn(), 3u);
+}
+
 } // namespace
 } // namespace vellmoor
