@@ -20,6 +20,7 @@ using art::Key;
 struct StyleValue {
     std::string value;
     const Sheet* sheet = nullptr;
+    pugi::xml_node from;
 };
 using Style = std::map<std::string, StyleValue, std::less<>>;
 /// The `data-` attributes of an element, without the prefix, with those taken through `data-like`.
@@ -252,7 +253,7 @@ struct SymbolCompiler::Work {
 
     static Style merged(Style style, pugi::xml_node node, const Sheet* sheet) {
         for (auto attribute : node.attributes())
-            if (isInherited(attribute.name())) style[attribute.name()] = StyleValue{attribute.value(), sheet};
+            if (isInherited(attribute.name())) style[attribute.name()] = StyleValue{attribute.value(), sheet, node};
         return style;
     }
 
@@ -368,7 +369,7 @@ struct SymbolCompiler::Work {
             body = svg.append_child("g");
             body.append_attribute("id") = SvgPicture::drawingId;
             for (const auto& [name, value] : scope.style)
-                body.append_attribute(name.c_str()) = rewritten(value.value, *value.sheet, body).c_str();
+                body.append_attribute(name.c_str()) = rewritten(value.value, *value.sheet, value.from).c_str();
         }
 
         pugi::xml_node body;
