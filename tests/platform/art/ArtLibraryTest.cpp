@@ -160,6 +160,15 @@ TEST(ArtLibrary, LooksMarkersMasksAndOwnLoopsComeThrough) {
     EXPECT_DOUBLE_EQ(moving.poses[0].y, 0);
     EXPECT_DOUBLE_EQ(moving.poses[2].y, -10);
     EXPECT_DOUBLE_EQ(moving.poses[3].y, -5);
+
+    // A use of a live piece is that piece, placed further by the use, whose own data- attributes win.
+    const auto& wobble = child(*looks, "wobble");
+    EXPECT_EQ(wobble.role, Placement::Role::Decor);
+    EXPECT_NEAR(wobble.pose.x, 50, 1e-9); // the piece's x of 3 is turned onto y by its rotate(90)
+    EXPECT_NEAR(wobble.pose.y, 3, 1e-9);
+    EXPECT_NEAR(wobble.pose.rotation, 90, 1e-9);
+    ASSERT_EQ(wobble.poses.size(), 7u);
+    EXPECT_NEAR(wobble.poses[2].y, 3 + 4, 1e-9);
 }
 
 TEST(ArtLibrary, ReferencesLookInTheSameFileThenTheKitThenTheSymbols) {
