@@ -546,6 +546,19 @@ struct SymbolCompiler::Work {
         const auto flush = [&] {
             if (run.empty()) return;
             Placement placement;
+            // A lone drawing moved by whole units is drawn about its origin and placed there, so that copies of it
+            // in other places share one picture and its pixels.
+            const Matrix own = run.size() == 1 ? ownMatrix(run.front(), scope) : Matrix{};
+            const bool moved = own.a == 1 && own.b == 0 && own.c == 0 && own.d == 1 && (own.tx != 0 || own.ty != 0) &&
+                               own.tx == std::floor(own.tx) && own.ty == std::floor(own.ty);
+            if (moved && run.front().attribute("opacity").empty() && run.front().attribute("data-still").empty()) {
+                placement.pose.x = own.tx;
+                placement.pose.y = own.ty;
+                placement.content = pictureOfLeaf(run.front(), scope);
+                into->children.push_back(std::move(placement));
+                run.clear();
+                return;
+            }
             placement.content = pictureOfRun(run, scope);
             into->children.push_back(std::move(placement));
             run.clear();

@@ -211,5 +211,23 @@ TEST(ArtLibrary, APictureIsMeasuredAndPaintedInTheCoordinatesOfItsClip) {
     EXPECT_EQ(art.check(), std::vector<std::string>{});
 }
 
+TEST(ArtLibrary, ALoneDrawingMovedByWholeUnitsSharesItsPictureWithItsCopies) {
+    ArtLibrary art(artFixtures);
+    const auto rivets = art.symbol("Rivets");
+    ASSERT_EQ(rivets->children.size(), 5u);
+    const auto& first = rivets->children[0];
+    const auto& second = rivets->children[2];
+    EXPECT_EQ(imageOf(first), imageOf(second));
+    EXPECT_DOUBLE_EQ(first.pose.x, 10);
+    EXPECT_DOUBLE_EQ(second.pose.x, 30);
+    EXPECT_DOUBLE_EQ(second.pose.y, 20);
+    EXPECT_NEAR(imageOf(first)->bounds().x, -4.25, 1e-6); // about the rivet's own centre
+    // Half a unit would move the pixels: that one keeps its place inside its own picture.
+    const auto& third = rivets->children[4];
+    EXPECT_NE(imageOf(third), imageOf(first));
+    EXPECT_DOUBLE_EQ(third.pose.x, 0);
+    EXPECT_NEAR(imageOf(third)->bounds().x, 40.5 - 4.25, 1e-6);
+}
+
 } // namespace
 } // namespace vellmoor
