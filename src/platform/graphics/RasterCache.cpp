@@ -87,11 +87,14 @@ namespace {
 /// An empty raster for an area of image coordinates at a scale, which shrinks for an area too large. Null for an
 /// empty area.
 std::shared_ptr<Raster> blank(const Rect& bounds, double& scale) {
-    if (pixels::isEmpty(bounds)) return nullptr;
+    if (pixels::isEmpty(bounds) || !std::isfinite(bounds.width) || !std::isfinite(bounds.height)) return nullptr;
     const double side = std::max(bounds.width, bounds.height) * scale;
     if (side > RasterCache::largestSide) scale *= RasterCache::largestSide / side;
     const Rect area =
         pixels::outward({bounds.x * scale, bounds.y * scale, bounds.width * scale, bounds.height * scale});
+    // Pixel offsets are whole numbers that must stay well inside an int.
+    constexpr double farthest = 1e8;
+    if (!(std::abs(area.x) < farthest && std::abs(area.y) < farthest)) return nullptr;
     return std::make_shared<Raster>(
         Raster{Bitmap(std::max(1, static_cast<int>(area.width)), std::max(1, static_cast<int>(area.height))), scale,
                static_cast<int>(area.x), static_cast<int>(area.y)});
