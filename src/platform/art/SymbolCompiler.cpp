@@ -531,6 +531,20 @@ struct SymbolCompiler::Work {
         }
     }
 
+    /// Code reaches a child by its name, looking through unnamed groups: a second child of the same name is lost.
+    void checkNames(const Symbol& symbol, pugi::xml_node node, const Scope& scope) const {
+        std::set<std::string, std::less<>> seen;
+        const std::function<void(const Symbol&)> visit = [&](const Symbol& in) {
+            for (const auto& child : in.children) {
+                if (!child.name.empty() && !seen.insert(child.name).second)
+                    fail(node, scope, "two children are called '" + child.name + "', and code reaches only the first");
+                if (child.name.empty())
+                    if (const auto* inner = std::get_if<std::shared_ptr<const Symbol>>(&child.content)) visit(**inner);
+            }
+        };
+        visit(symbol);
+    }
+
     void checkMasks(const Symbol& symbol, pugi::xml_node node, const Scope& scope) const {
         for (const auto& child : symbol.children) {
             if (child.mask.empty()) continue;
@@ -573,6 +587,7 @@ struct SymbolCompiler::Work {
         }
         flush();
         checkMasks(*into, parent, scope);
+        checkNames(*into, parent, scope);
     }
 
     Placement::Text textField(pugi::xml_node node, const Scope& scope, const Style& style, const Data& data) const {

@@ -89,9 +89,12 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenArt{"MissingPieceHandedDown",
                   "<g id=\"Broken\">\n<g fill=\"url(#nowhere)\"><rect width=\"3\" height=\"3\"/></g></g>",
                   {"bad.svg:3", "Broken", "<g>", "'nowhere'"}},
+        BrokenArt{"NameUsedTwice",
+                  "<g id=\"Broken\"><rect data-name=\"icon\" data-frames=\"1\"/><g><rect data-name=\"icon\"/></g></g>",
+                  {"bad.svg:2", "Broken", "<g id=\"Broken\">", "two children are called 'icon'"}},
         BrokenArt{"BadRepeat", "<g id=\"Broken\"><rect data-repeat=\"two\"/></g>", {"Broken", "data-repeat"}},
         BrokenArt{"Malformed", "<g id=\"Broken\">\n<rect></g>", {"bad.svg:3", "not well-formed"}},
-        BrokenArt{"NameUsedTwice", "<g id=\"Broken\"/><g id=\"Broken\"/>", {"bad.svg", "used twice"}}),
+        BrokenArt{"SymbolNameUsedTwice", "<g id=\"Broken\"/><g id=\"Broken\"/>", {"bad.svg", "used twice"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ArtLibrary, CheckListsAFaultOnceThoughOthersPlaceTheBrokenSymbol) {
