@@ -195,7 +195,12 @@ bool ArtReader::isLive(pugi::xml_node node, const Scope& scope, int depth) {
     if (const auto known = liveness.find(node.internal_object()); known != liveness.end()) return known->second;
     if (depth > 32) fail(node, scope, "refers to itself");
     bool live = false;
-    if (node.attribute("data-still").empty()) {
+    if (!node.attribute("data-still").empty()) {
+        // Drawn as it stands, it is no node of its own: a name or motion on it would be lost without a word.
+        for (const std::string_view name : liveAttributes)
+            if (!node.attribute(("data-" + std::string(name)).c_str()).empty())
+                fail(node, scope, "data-still draws it as plain drawing, so it cannot have data-" + std::string(name));
+    } else {
         const auto data = dataOf(node, scope);
         live = std::any_of(std::begin(liveAttributes), std::end(liveAttributes),
                            [&](std::string_view name) { return data.contains(name); });
