@@ -52,8 +52,9 @@ Header::Header() : Clip("Header"), main(*Main::getInstance()) {
 
     // Taller screens than the layout push the bar's contents up to the screen's top edge.
     const double shift = (main.displayHeight - Main::stageHeight) / 2.0;
-    for (Node* part : {static_cast<Node*>(&shoji_point_text), static_cast<Node*>(&toOption), static_cast<Node*>(&douga),
-                       static_cast<Node*>(&toHelp), static_cast<Node*>(&toEd), static_cast<Node*>(&_tutorial)}) {
+    for (Node* part : {static_cast<Node*>(&plate), static_cast<Node*>(&shoji_point_text), static_cast<Node*>(&toOption),
+                       static_cast<Node*>(&douga), static_cast<Node*>(&toHelp), static_cast<Node*>(&toEd),
+                       static_cast<Node*>(&_tutorial)}) {
         part->moveBy(0, -shift);
     }
     _tuto_mes_posY = _tutorial.y();

@@ -78,6 +78,7 @@ private:
     [[nodiscard]] TextField& logText(int log) const;
 
     Main& main;
+    Clip& plate = clip("plate");
     Clip& shoji_point_text = clip("shoji_point_text");
     TextField& pointsText = text("shoji_point_text._in");
     Clip& _byoukan = clip("shoji_point_text._byoukan");

@@ -13,7 +13,6 @@ namespace vellmoor {
 namespace {
 const SymbolClass<AsobiPop> binding("AsobiPop");
 constexpr double parkedX = -3000;
-constexpr double valuePadding = 10;
 constexpr const char* valueColour = "#D15620";
 constexpr int timesText = 41;
 constexpr int secondsText = 45;
@@ -54,9 +53,8 @@ void AsobiPop::_set() {
     writeValue(_hasseiryou, pro._energy_bonus_update(keys.get(IntKey::skill_lv_energy)), timesText);
     writeValue(_tap, pro._tap_bonus_update(keys.get(IntKey::skill_lv_tap)), timesText);
     writeValue(_denryoku, pro._esa_bonus_update(keys.get(IntKey::skill_lv_esa)), secondsText);
-    // The power gift's sentence follows its value, whatever the value's width.
-    const double valueWidth = _denryoku.width() + valuePadding;
-    _setsumei2.setX(_denryoku.x() + valueWidth + _setsumei2.width() / 2);
+    // The power gift's value is set flush right against its sentence in the art, so the sentence follows it at
+    // any width.
     abobi_stat = State::fadingIn;
 }
 

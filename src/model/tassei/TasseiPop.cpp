@@ -1,5 +1,7 @@
 #include "model/tassei/TasseiPop.h"
 
+#include <algorithm>
+
 #include "model/economy/Pro.h"
 #include "model/tassei/TasseiIcons.h"
 #include "runtime/Platform.h"
@@ -129,11 +131,13 @@ void Tassei_shosai::_toOk(const PointerEvent& event) {
 
 TasseiPop::TasseiPop() : Clip("TasseiPop"), main(*Main::getInstance()) {
     setTakesInput(false);
-    startY = _container.y();
-    // Taller screens show more of the list.
+    // On a taller screen the bars move apart to its edges, and the list's window fills the room between them.
     const double extra = main.displayHeight - Main::stageHeight;
-    _masker.moveBy(0, extra / 4);
-    _masker.setScaleY((_masker.height() + extra / 2) / std::max(1.0, _masker.height()));
+    const double height = std::max(1.0, _masker.height());
+    _masker.moveBy(0, -extra / 2);
+    _masker.setScaleY((height + extra) / height);
+    _container.moveBy(0, -extra / 2);
+    startY = _container.y();
     for (const char* name : {"dummy1", "dummy2"}) {
         if (auto* node = _container.findChild(name)) node->setTakesInput(false);
     }
