@@ -111,17 +111,78 @@ TEST_F(TasseiSceneTest, TheRestartAfterALongAbsenceKeepsTheGiftTimeThatThePauseS
     EXPECT_LE(left, 3500);
 }
 
-TEST_F(TasseiSceneTest, IdleEarningsArePaidOnceAndShownAfterAMinuteAway) {
+TEST_F(TasseiSceneTest, IdleEarningsArePaidOnceForTheTimeAwayAtMostThreeHoursAlsoAfterARestart) {
+    // One machine that makes 100 A a second.
     start({{"kaihouFlg", std::vector<std::int64_t>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
            {"lv", std::vector<std::int64_t>{0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
-    const double before = harness.state().power;
+    harness.away(59);
+    harness.frames(5);
+    EXPECT_EQ(harness.state().popup, 0) << "under a minute away: paid, but no popup";
+
     harness.away(120);
+    if (harness.state().interstitial) tap("/InterAdMC.close_btn");
     harness.frames(20);
-    EXPECT_EQ(harness.state().popup, 4);
-    const double after = harness.state().power;
-    EXPECT_GT(after, before);
-    harness.frames(100);
-    EXPECT_EQ(harness.state().power >= after, true);
+    ASSERT_EQ(harness.state().popup, 4);
+    EXPECT_EQ(harness.describe("houchi_pop._in._get_money").text, "12.000 B");
+    tap("houchi_pop._in.toOk");
+    harness.frames(10);
+    EXPECT_EQ(harness.state().popup, 0);
+
+    harness.quit();
+    harness.away(5 * 3600); // the app is closed: only the clock moves
+    harness.launch();
+    harness.frames(30);
+    ASSERT_EQ(harness.state().popup, 4);
+    EXPECT_EQ(harness.describe("houchi_pop._in._get_money").text, "1.080 C");
+}
+
+TEST_F(TasseiSceneTest, TheVideoCountdownRunsOnTheModelClockAndTheFirstRunMayWatchAtOnce) {
+    start({});
+    EXPECT_EQ(harness.describe("header.douga._in").frame, 1);
+
+    const double playTimer = std::get<double>(harness.saveData().at("PlayTimer"));
+    harness.quit();
+    harness.preset({{"douga_backTime", playTimer}});
+    harness.launch();
+    harness.frames(60);
+    EXPECT_EQ(harness.describe("header.douga._in").frame, 2);
+    EXPECT_EQ(harness.describe("header.douga._in._min").text, "19");
+    const int seconds = std::stoi(*harness.describe("header.douga._in._sec").text);
+    EXPECT_GE(seconds, 50);
+    harness.frames(20);
+    EXPECT_EQ(std::stoi(*harness.describe("header.douga._in._sec").text), seconds - 1);
+    EXPECT_EQ(harness.describe("header.douga._in._sec").text->size(), 2U);
+}
+
+TEST_F(TasseiSceneTest, GiftLogsStackInTheOrderTheyCameAndMoveUpWhenOneHasGone) {
+    start({{"skill_energy_timer", std::int64_t{5000}}, {"skill_tap_timer", std::int64_t{20000}}});
+    const double first = harness.describe("header.skill_text_energy").bounds.y;
+    const double second = harness.describe("header.skill_text_tap").bounds.y;
+    EXPECT_LT(first, second);
+    EXPECT_NE(harness.describe("header.skill_text_tap._in._in_text").text->find("앞으로"), std::string::npos);
+
+    harness.frames(60); // the cheese gift ends and its log slides out
+    EXPECT_EQ(harness.describe("header.skill_text_energy").frame, 22);
+    EXPECT_EQ(harness.describe("header.skill_text_tap").bounds.y, first);
+}
+
+TEST_F(TasseiSceneTest, TheEndingButtonShowsOnlyOnceTheTownIsWhole) {
+    start({{"fukkou_lv", std::int64_t{16}}});
+    EXPECT_FALSE(harness.describe("header.toEd").visible);
+    harness.quit();
+    harness.preset({{"fukkou_lv", std::int64_t{17}}});
+    harness.launch();
+    harness.frames(60);
+    EXPECT_TRUE(harness.describe("header.toEd").visible);
+}
+
+TEST_F(TasseiSceneTest, TheTownBadgeShowsWhenThePowerCoversTheRestorationUntilTheTownIsWhole) {
+    for (const auto& [level, shown] : {std::pair{1, true}, std::pair{17, false}}) {
+        start({{"shoji_point", 1e40}, {"fukkou_lv", std::int64_t{level}}});
+        EXPECT_EQ(harness.describe("footer.btn_all.check_mark_machi").visible, shown) << "restoration level " << level;
+        EXPECT_FALSE(harness.describe("footer.btn_all.check_mark").visible) << "never tested in this scene";
+        harness.quit();
+    }
 }
 
 } // namespace
