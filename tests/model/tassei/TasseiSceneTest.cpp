@@ -185,5 +185,16 @@ TEST_F(TasseiSceneTest, TheTownBadgeShowsWhenThePowerCoversTheRestorationUntilTh
     }
 }
 
+TEST_F(TasseiSceneTest, ProductionGoesOnUnderAnOpenPopup) {
+    start({{"kaihouFlg", std::vector<std::int64_t>{0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+           {"lv", std::vector<std::int64_t>{0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+    tap("header.toHelp");
+    const double before = harness.state().power;
+    harness.frames(40);
+    EXPECT_EQ(harness.state().popup, 2);
+    EXPECT_DOUBLE_EQ(harness.state().power, before + 200) << "two seconds at 100 a second";
+    EXPECT_EQ(harness.describe("header.shoji_point_text._byoukan._in._text").text, "100.000 A / 초");
+}
+
 } // namespace
 } // namespace vellmoor
