@@ -5,8 +5,6 @@
 #include "model/economy/Pro.h"
 #include "runtime/display/TextField.h"
 #include "system/Main.h"
-#include "system/display/BitmapDataMaster.h"
-#include "system/input/MyClickManager.h"
 
 #include <cstdlib>
 
@@ -15,16 +13,12 @@ namespace {
 
 const SymbolClass<Skill_pop> binding("Skill_pop");
 
-constexpr double parkedX = -3000;
 /// The opening's steam stands lower on this popup than on the plain pattern.
-constexpr double overlayDrop = 50;
+constexpr double skillOverlayDrop = 50;
 
 } // namespace
 
-Skill_pop::Skill_pop() : Clip("Skill_pop") {
-    hide();
-    setPosition({parkedX, 0});
-    setTakesInput(false);
+Skill_pop::Skill_pop() : Popup("Skill_pop", skillOverlayDrop) {
     _in.setTakesInput(false);
     for (const char* name : {"_in.symbol1", "_in.shitaji", "_in._name_space", "_in._setumei", "_in._bristanes"}) {
         clip(name).setInputEnabled(false);
@@ -33,23 +27,21 @@ Skill_pop::Skill_pop() : Clip("Skill_pop") {
     clip("_in.shitaji._arrow2").stop();
     _smoke.stopAt(smokeEndFrame);
     _smoke.stopAll();
-    if (Main* main = Main::getInstance()) {
-        bai_str = main->pro->textUIstr[42];
-        byou_str = main->pro->textUIstr[43];
-        plus_str = main->pro->textUIstr[44];
+    if (Main* app = Main::getInstance()) {
+        bai_str = app->pro->textUIstr[42];
+        byou_str = app->pro->textUIstr[43];
+        plus_str = app->pro->textUIstr[44];
     }
 }
 
 void Skill_pop::_set(int skill, int back_bonus, int now_bonus) {
-    Main& main = *Main::getInstance();
-    setPosition({0, y()});
-    show();
+    Main& app = main();
     clip("_in._name_space._icon").stopAt(skill);
     clip("_in._setumei").stopAt(skill);
     now_skill_no = skill;
-    text("_in._name_space._name_text").setText(main.pro->textSkillstr[skill == 1 ? 4 : skill]);
-    const std::string& unit = skill == 1 ? byou_str : bai_str;
-    valueText.setText(std::to_string(back_bonus) + unit);
+    // The power gift's name in this popup has an entry of its own.
+    text("_in._name_space._name_text").setText(app.pro->textSkillstr[skill == 1 ? 4 : skill]);
+    valueText.setText(std::to_string(back_bonus) + (skill == 1 ? byou_str : bai_str));
     _next_bonus_str = std::to_string(now_bonus);
     const long long gain = std::llabs(static_cast<long long>(now_bonus) - back_bonus);
     text("_in.shitaji._plus_num._text").setText(plus_str + std::to_string(gain));
@@ -57,18 +49,21 @@ void Skill_pop::_set(int skill, int back_bonus, int now_bonus) {
     clip("_in.shitaji._arrow1").play();
     clip("_in.shitaji._arrow2").play();
     toOk.hide();
-    pop_stat = State::opening;
-    playFrom(2);
-    if (!myBitmap) {
-        BitmapDataMaster& cache = *main.bitmapDataMaster;
-        const auto& frames = cache._popup_anim_cash();
-        myBitmap = &add<Picture>(frames.empty() ? nullptr : frames.front());
-        myBitmap->setTakesInput(false);
-        myBitmap->setPosition({_in.x() + cache._popup_anim_tiltx, _in.y() + cache._popup_anim_tilty + overlayDrop});
-    }
-    myBitmap->show();
+    openStage = Stage::arrows;
     _bristane_loop_flg = false;
-    if (main.ad_rectan450) main.ad_rectan450->_reload_sec_over();
+    open();
+    if (app.ad_rectan450) app.ad_rectan450->_reload_sec_over();
+}
+
+void Skill_pop::onOpened() {
+    Main& app = main();
+    listen(toOk, [this] { _toOk(); });
+    if (app.adManager->sinsaCheck()) {
+        if (app.ad_rectan450) app.ad_rectan450->_start(&child<Node>("_in.ad_450"));
+    } else {
+        child<Node>("_in.symbol1").hide();
+        _bristane_loop_flg = true;
+    }
 }
 
 void Skill_pop::turnGears() {
@@ -78,79 +73,53 @@ void Skill_pop::turnGears() {
 }
 
 void Skill_pop::_play_loop() {
-    if (pop_stat == State::closed) return;
+    if (state() == State::closed) return;
     if (_bristane_loop_flg) turnGears();
-    Main& main = *Main::getInstance();
-    switch (pop_stat) {
-    case State::opening: {
-        const auto& frames = main.bitmapDataMaster->_popup_anim_cash();
-        const int entry = frame() - 2;
-        if (myBitmap && entry >= 0 && entry < static_cast<int>(frames.size())) {
-            myBitmap->setImage(frames[static_cast<std::size_t>(entry)]);
-        }
-        if (frame() >= openedFrame) {
-            stopAt(openFrame);
-            if (myBitmap) myBitmap->hide();
-            main.myClickManager->addEventListener(toOk, [this](const PointerEvent&) { _toOk(); });
-            if (main.adManager->sinsaCheck()) {
-                if (main.ad_rectan450) main.ad_rectan450->_start(&child<Node>("_in.ad_450"));
-            } else {
-                child<Node>("_in.symbol1").hide();
-                _bristane_loop_flg = true;
-            }
-            pop_stat = State::arrows;
-        }
-        break;
-    }
-    case State::arrows:
+    const bool wasOpen = state() == State::open;
+    Popup::_play_loop();
+    if (wasOpen) stepOpen();
+}
+
+void Skill_pop::stepOpen() {
+    switch (openStage) {
+    case Stage::arrows:
         shitaji.step();
         if (shitaji.frame() >= plateEndFrame) {
             _smoke.playFrom(smokeStartFrame);
             for (int n = 1; n <= 5; ++n) _smoke.clip("_mokumoku" + std::to_string(n)).playAll();
-            pop_stat = State::valueChange;
+            openStage = Stage::valueChange;
         }
         break;
-    case State::valueChange:
+    case Stage::valueChange:
         valueText.setText(_next_bonus_str + (now_skill_no == 1 ? byou_str : bai_str));
-        pop_stat = State::smoke;
+        openStage = Stage::smoke;
         break;
-    case State::smoke:
+    case Stage::smoke:
         if (_smoke.frame() >= smokeEndFrame) {
             toOk.setAlpha(0);
-            pop_stat = State::open;
+            openStage = Stage::ready;
         }
         break;
-    case State::open:
+    case Stage::ready:
         toOk.show();
         if (toOk.alpha() < 1) toOk.fadeBy(okFade);
         break;
-    case State::closing:
-        if (frame() >= closedFrame) {
-            stopAt(closedFrame);
-            setPosition({parkedX, y()});
-            hide();
-            pop_stat = State::closed;
-            clip("_in.shitaji._arrow1").stop();
-            clip("_in.shitaji._arrow2").stop();
-            if (get_close_func) get_close_func();
-        }
-        break;
-    default: break;
     }
 }
 
 void Skill_pop::_toOk() {
-    if (pop_stat != State::open) return;
-    Main& main = *Main::getInstance();
-    pop_stat = State::closing;
-    playFrom(closingFrame);
-    if (main.ad_rectan450) main.ad_rectan450->_stop();
-    main.myClickManager->removeEventListener(toOk);
+    if (state() != State::open || openStage != Stage::ready) return;
+    forget(toOk);
+    startClosing();
 }
 
-void Skill_pop::_remove() {
-    if (Main* main = Main::getInstance()) main->myClickManager->removeEventListener(toOk);
-    get_close_func = nullptr;
+void Skill_pop::onClosing() {
+    if (main().ad_rectan450) main().ad_rectan450->_stop();
+}
+
+void Skill_pop::onClosed() {
+    clip("_in.shitaji._arrow1").stop();
+    clip("_in.shitaji._arrow2").stop();
 }
 
 } // namespace vellmoor

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "runtime/display/Clip.h"
-#include "runtime/display/Picture.h"
+#include "model/popups/Popup.h"
 
-#include <functional>
 #include <string>
 
 namespace vellmoor {
@@ -13,14 +11,11 @@ class TextField;
 /// The gift level-up popup: the gift's icon, name and effect, its value before the purchase with two pulsing arrows
 /// and the gain, then the new value under a puff of smoke, and last the OK button. It hosts the rectangle advert
 /// while it is open.
-class Skill_pop final : public Clip {
+class Skill_pop final : public Popup {
 public:
-    enum class State { closed = 0, opening = 1, arrows = 2, valueChange = 3, smoke = 4, open = 5, closing = 6 };
+    /// What the open popup shows, step by step.
+    enum class Stage { arrows, valueChange, smoke, ready };
 
-    static constexpr int openedFrame = 13;
-    static constexpr int openFrame = 14;
-    static constexpr int closingFrame = 15;
-    static constexpr int closedFrame = 20;
     static constexpr int plateEndFrame = 20;
     static constexpr int smokeStartFrame = 5;
     static constexpr int smokeEndFrame = 17;
@@ -29,33 +24,32 @@ public:
 
     Skill_pop();
 
-    void _initialize(std::function<void()> close) { get_close_func = std::move(close); }
     /// Opens for gift `skill` (1 power, 2 cheese, 3 touch) with its whole values before and after the purchase.
     void _set(int skill, int back_bonus, int now_bonus);
-    void _play_loop();
-    void _remove();
+    void _play_loop() override;
 
-    [[nodiscard]] State state() const { return pop_stat; }
+    [[nodiscard]] Stage stage() const { return openStage; }
 
     Clip& toOk = clip("toOk");
 
 private:
+    void onOpened() override;
+    void onClosing() override;
+    void onClosed() override;
     void _toOk();
     void turnGears();
+    void stepOpen();
 
-    Clip& _in = clip("_in");
     Clip& shitaji = clip("_in.shitaji");
     Clip& _smoke = clip("_in._smoke");
     TextField& valueText = text("_in.shitaji._bairitsu._text");
-    std::function<void()> get_close_func;
     std::string bai_str;
     std::string byou_str;
     std::string plus_str;
-    Picture* myBitmap = nullptr;
     std::string _next_bonus_str;
     bool _bristane_loop_flg = false;
     int now_skill_no = 0;
-    State pop_stat = State::closed;
+    Stage openStage = Stage::arrows;
 };
 
 } // namespace vellmoor
