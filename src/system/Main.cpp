@@ -7,6 +7,7 @@
 #include "ads/VideoRewards.h"
 #include "model/economy/BalanceTables.h"
 #include "model/economy/Pro.h"
+#include "model/tassei/TasseiScene.h"
 #include "powerroom/GameScene.h"
 #include "runtime/Platform.h"
 #include "runtime/display/Stage.h"
@@ -31,6 +32,7 @@ Main* instance = nullptr;
 /// The game's scenes. This is the one place that names their classes.
 void registerGameScenes(SceneController& controller) {
     controller.registScence(Scene::GameScene, [] { return std::make_shared<GameScene>(); });
+    controller.registScence(Scene::TasseiScene, [] { return std::make_shared<TasseiScene>(); });
 }
 
 /// The pressed look of every button.
@@ -38,7 +40,9 @@ constexpr double pressedLightness = -0.3;
 
 } // namespace
 
-Main* Main::getInstance() { return instance; }
+Main* Main::getInstance() {
+    return instance;
+}
 
 Main::Main(Platform& platform, SceneRegistrar registerScenes)
     : Clip("Main"), platform(platform), domain(platform.device.setting("appServer")),
@@ -47,7 +51,8 @@ Main::Main(Platform& platform, SceneRegistrar registerScenes)
                                         [&platform](std::string_view line) { platform.device.log(line); })),
       myDB(std::make_unique<MyDB>(
           platform.http, [&platform] { return platform.device.random(); },
-          [&platform](std::string_view line) { platform.device.log(line); })), videoRewards(&VideoRewards::getInstance()) {
+          [&platform](std::string_view line) { platform.device.log(line); })),
+      videoRewards(&VideoRewards::getInstance()) {
     if (instance) return;
     instance = this;
 
@@ -123,9 +128,15 @@ void Main::_start() {
     pro->_set();
 }
 
-void Main::call_zengamen_ng() { adManager->_adActiveAll(); }
-void Main::call_zengamen_stop(int /*flg*/) { adManager->_adActiveAll(); }
-void Main::call_appJisha_stop(int /*flg*/) { adManager->_adActiveAll(); }
+void Main::call_zengamen_ng() {
+    adManager->_adActiveAll();
+}
+void Main::call_zengamen_stop(int /*flg*/) {
+    adManager->_adActiveAll();
+}
+void Main::call_appJisha_stop(int /*flg*/) {
+    adManager->_adActiveAll();
+}
 
 namespace {
 
@@ -167,12 +178,13 @@ private:
 GameEntry gameEntry(Main::SceneRegistrar registerScenes) {
     GameEntry entry;
     entry.launch = [registerScenes = std::move(registerScenes)](Platform& platform,
-                                                                 Stage& stage) -> std::unique_ptr<App> {
+                                                                Stage& stage) -> std::unique_ptr<App> {
         return std::make_unique<GameApp>(platform, stage, registerScenes);
     };
     entry.preset = [](Platform& platform, const SaveValues& values) -> std::string {
         MyFileObject store("dova", platform.storage, [&platform](std::string_view line) { platform.device.log(line); });
-        if (store.keys().get(IntKey::ini) == 0) store.keys().writeFirstRun(static_cast<double>(platform.clock.wallTime()));
+        if (store.keys().get(IntKey::ini) == 0)
+            store.keys().writeFirstRun(static_cast<double>(platform.clock.wallTime()));
         if (auto error = fromSaveValues(values, store.data); !error.empty()) return error;
         return store.flush() ? "" : "the save could not be written";
     };

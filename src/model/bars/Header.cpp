@@ -89,6 +89,8 @@ Header::Header() : Clip("Header"), main(*Main::getInstance()) {
     light.stopAt(lightParkedFrame);
     light.hide();
     tutorialText.setText("");
+    // The box stays out of sight until a tutorial selects its first message.
+    _tutorial.setAlpha(0);
 }
 
 Header::~Header() = default;
