@@ -4,7 +4,9 @@ namespace vellmoor {
 
 // The native advert views come with the advert extension; until then a slot keeps only its marks.
 
-void Ad::_start(const Node* /*anchor*/) { isStarted = true; }
+void Ad::_start(const Node* /*anchor*/) {
+    isStarted = true;
+}
 
 void Ad::_stop() {
     isStarted = false;
@@ -15,6 +17,8 @@ void Ad::_chudan() {
     if (isStarted) isSuspended = true;
 }
 
-void Ad::_onActive() { isSuspended = false; }
+void Ad::_onActive() {
+    isSuspended = false;
+}
 
 } // namespace vellmoor

@@ -34,7 +34,9 @@ void AdManager::_start_jishaZengamen() {
     // The full-screen promotion is built by the house-promotion screens; without one there is nothing to start.
 }
 
-bool AdManager::_is_disp_interAdMC() const { return interAdMC && interAdMC->dispFlg == 1; }
+bool AdManager::_is_disp_interAdMC() const {
+    return interAdMC && interAdMC->dispFlg == 1;
+}
 
 bool AdManager::_start_interAdMC() {
     if (!interAdMC) return false;

@@ -24,7 +24,9 @@ BaseInterAdMC::BaseInterAdMC(std::string_view symbolName, Main& main, AdManager&
 
 BaseInterAdMC::~BaseInterAdMC() = default;
 
-std::int64_t BaseInterAdMC::now() const { return main.platform.clock.wallTime() / 1000; }
+std::int64_t BaseInterAdMC::now() const {
+    return main.platform.clock.wallTime() / 1000;
+}
 
 void BaseInterAdMC::_ini(Node& adAnchor, Clip& closeButton) {
     ad_dummyddd = &adAnchor;

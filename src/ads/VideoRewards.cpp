@@ -16,7 +16,9 @@ VideoRewards& VideoRewards::getInstance() {
     return *instance();
 }
 
-void VideoRewards::reset() { instance().reset(); }
+void VideoRewards::reset() {
+    instance().reset();
+}
 
 bool VideoRewards::create() {
     // No video package is bundled yet: the service stays without videos and says so.

@@ -26,12 +26,18 @@ bool manufacturerHas(const Main& main, const char* word) {
     return main.platform.device.manufacturer().find(word) != std::string::npos;
 }
 
-std::int64_t nowSeconds(const Main& main) { return main.platform.clock.wallTime() / 1000; }
+std::int64_t nowSeconds(const Main& main) {
+    return main.platform.clock.wallTime() / 1000;
+}
 
 } // namespace
 
-bool isIOS(const Main& main) { return manufacturerHas(main, "iOS"); }
-bool isAndroid(const Main& main) { return manufacturerHas(main, "Android"); }
+bool isIOS(const Main& main) {
+    return manufacturerHas(main, "iOS");
+}
+bool isAndroid(const Main& main) {
+    return manufacturerHas(main, "Android");
+}
 bool isWindows(const Main& main) {
     return main.platform.device.operatingSystem().find("Windows") != std::string::npos;
 }
@@ -62,7 +68,8 @@ void MainShori::_constract(Main& main) {
             main.displayHeight = static_cast<int>(static_cast<double>(screen.height) / screen.width * Main::stageWidth);
         }
     }
-    if (Main::stageHeight == 960 && main.displayHeight > tallestVisibleHeight) main.displayHeight = tallestVisibleHeight;
+    if (Main::stageHeight == 960 && main.displayHeight > tallestVisibleHeight)
+        main.displayHeight = tallestVisibleHeight;
     if (isWindows(main)) {
         main.displayWidth = Main::stageWidth;
         main.displayHeight = Main::stageHeight;
@@ -89,7 +96,7 @@ void MainShori::_chudan(Main& main, bool playVideo) {
     main.soundMaster->chudanBGM();
     main.soundMaster->chudanSEAll();
     main.sceneController->_chudan();
-    main.so->keys().set(IntKey::lastAppData, nowSeconds(main));
+    main.so->keys().set(DoubleKey::lastAppData, static_cast<double>(nowSeconds(main)));
     main.so->flush();
     if (isIOS(main) && playVideo) return;
 
@@ -105,7 +112,7 @@ void MainShori::_chudan(Main& main, bool playVideo) {
 
 void MainShori::watchdog(Main& main) {
     if (main.chudanFlg == 0) return;
-    if (nowSeconds(main) - main.so->keys().get(IntKey::lastAppData) >= awayLimitSeconds) {
+    if (nowSeconds(main) - static_cast<std::int64_t>(main.so->keys().get(DoubleKey::lastAppData)) >= awayLimitSeconds) {
         timer.disconnect();
         frameCheck.disconnect();
         main.platform.device.exit(0);
@@ -125,7 +132,7 @@ void MainShori::_active(Main& main, int chudan_sec) {
     if (isIOS(main)) main.platform.audio.useAmbientMode();
 
     auto& ads = *main.adManager;
-    const auto lastAppData = main.so->keys().get(IntKey::lastAppData);
+    const auto lastAppData = static_cast<std::int64_t>(main.so->keys().get(DoubleKey::lastAppData));
     if (lastAppData != 0 && nowSeconds(main) - lastAppData >= chudan_sec) {
         if (ads.interAdMC) ads.interAdMC->clear();
         main.soundMaster->stopBGM();
@@ -161,7 +168,7 @@ void MainShori::_active(Main& main, int chudan_sec) {
 }
 
 void MainShori::_exit(Main& main) {
-    main.so->keys().set(IntKey::lastAppData, nowSeconds(main));
+    main.so->keys().set(DoubleKey::lastAppData, static_cast<double>(nowSeconds(main)));
     main.so->flush();
     main.platform.device.exit(0);
 }

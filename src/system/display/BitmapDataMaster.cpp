@@ -40,6 +40,14 @@ ImagePtr drawArea(const Node& node, const Rect& area) {
     return prerendered(node.snapshot(Rect{area.x, area.y, std::trunc(area.width), std::trunc(area.height)}));
 }
 
+/// The same, or no picture at all where nothing would show.
+ImagePtr drawAreaUnlessBlank(const Node& node, const Rect& area) {
+    const ImagePtr drawing = node.snapshot(Rect{area.x, area.y, std::trunc(area.width), std::trunc(area.height)});
+    DrawList shown;
+    drawing->draw(shown, DrawState{});
+    return shown.empty() ? nullptr : prerendered(drawing);
+}
+
 std::shared_ptr<Clip> makeClip(std::string_view symbol) {
     return std::make_shared<Clip>(symbol);
 }
@@ -203,11 +211,12 @@ const BitmapDataMaster::Frames& BitmapDataMaster::_popup_anim_cash() {
     marker.hide();
     clip->child<Node>("shitaji").hide();
 
-    // Popups show entry (their frame - 2) while they open, so entry n is the clip's frame n + 2.
+    // Popups show entry (their frame - 2) while they open, so entry n is the clip's frame n + 2. The overlay stays
+    // on its last entry while the popup is open: a frame in which the steam has gone is no picture at all.
     clip->stopAt(2);
     Frames frames(static_cast<std::size_t>(length) + 1);
     for (int frame = 2; frame <= length; ++frame) {
-        frames[static_cast<std::size_t>(frame - 2)] = drawArea(*clip, area);
+        frames[static_cast<std::size_t>(frame - 2)] = drawAreaUnlessBlank(*clip, area);
         clip->step();
     }
     popup_anim_BitData = std::move(frames);

@@ -40,6 +40,8 @@ void ClickFilter::_set(Container& host, int mode, int nowScene) {
         host.addChildAt(shared_from_this(), std::max(0, host.childCount() - 1));
     }
 
+    // Frame 2 of the art switches input on as well; doing it here too keeps the first frame's touches caught
+    // whatever order the frame's work runs in.
     anim.show();
     anim.setTakesInput(true);
     anim.playFrom(fadeInFrame);

@@ -8,12 +8,8 @@
 namespace vellmoor {
 
 MyScroll::MyScroll(Container& container, Stage& stage) : TargetContainer(container) {
-    const auto on = [&](std::string_view type, void (MyScroll::*handler)(const PointerEvent&)) {
-        connections.push_back(
-            container.listen(type, [this, handler](const PointerEvent& event) { (this->*handler)(event); }));
-    };
-    on(PointerEvent::press, &MyScroll::press);
-    on(PointerEvent::move, &MyScroll::move);
+    connections.push_back(container.listen(PointerEvent::press, [this](const PointerEvent& event) { press(event); }));
+    connections.push_back(container.listen(PointerEvent::move, [this](const PointerEvent& event) { move(event); }));
     connections.push_back(container.listen(PointerEvent::release, [this](const PointerEvent&) { letGo(); }));
     connections.push_back(container.listen(PointerEvent::leave, [this](const PointerEvent&) { letGo(); }));
     connections.push_back(stage.onPointerGone.connect([this] { letGo(); }));

@@ -31,7 +31,9 @@ constexpr double barTopY = 0 - 100 - barHeight + 1;
 constexpr double barBottomY = 960 + 100 - 1;
 constexpr int tallestVisibleHeight = 1160;
 
-std::int64_t wallSeconds(const Main& main) { return main.platform.clock.wallTime() / 1000; }
+std::int64_t wallSeconds(const Main& main) {
+    return main.platform.clock.wallTime() / 1000;
+}
 
 /// Takes a display object apart as a switch does: clips stop, children go one by one up to a limit, pictures let go
 /// of their image. What the limit leaves stays with the discarded object.
@@ -58,7 +60,9 @@ SceneController::SceneController(Main& main, AdManager& adManager)
 
 SceneController::~SceneController() = default;
 
-void SceneController::registScence(Scene scene, Factory factory) { sceneArr.emplace_back(scene, std::move(factory)); }
+void SceneController::registScence(Scene scene, Factory factory) {
+    sceneArr.emplace_back(scene, std::move(factory));
+}
 
 void SceneController::toScene(Scene targetScene_, bool allowInterstitial) {
     interAD_display = allowInterstitial;
@@ -108,7 +112,7 @@ void SceneController::fpsCheck() {
         loading->stopAt(Loading::waitFrame);
         return;
     }
-    loading->playFrom(Loading::waitFrame + 1);
+    loading->play(); // on from frame 11, where it stands
     fpsCheckConnection.disconnect();
     started = true;
     onetime_fps_ok_per = 0;
@@ -128,7 +132,8 @@ void SceneController::swap() {
     const auto registered =
         std::find_if(sceneArr.begin(), sceneArr.end(), [&](const auto& entry) { return entry.first == *target; });
     if (registered == sceneArr.end()) {
-        throw std::logic_error("★ERROR:" + std::string(sceneName(*target)) + "はシーンコントローラーに登録されていません！！");
+        throw std::logic_error("★ERROR:" + std::string(sceneName(*target)) +
+                               "はシーンコントローラーに登録されていません！！");
     }
     if (!firstLoadFlg) {
         firstLoadFlg = true;

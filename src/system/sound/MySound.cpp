@@ -16,7 +16,7 @@ void MySound::setVolume(double volume) {
 }
 
 double MySound::runningVolume() const {
-    if (offFlg == 1) return 0;
+    if (offFlg) return 0;
     if (fadeFlg != Fade::none) return fadeArray[static_cast<std::size_t>(fadeCnt)];
     return defVol;
 }
@@ -26,7 +26,7 @@ void MySound::start(bool fromSavedPosition, double fadeInMs) {
     soundChannel.reset();
 
     double volume = 0;
-    if (offFlg == 0) {
+    if (!offFlg) {
         if (!fromSavedPosition) nowPos = 0;
         if (fadeInMs >= 100) {
             fadeLen = static_cast<int>(fadeInMs / 100);
@@ -46,17 +46,17 @@ void MySound::start(bool fromSavedPosition, double fadeInMs) {
     playback.onEnd = [this] { ended(); };
     soundChannel = sound->play(std::move(playback));
     channelVolume = volume;
-    playFlg = 1;
+    playFlg = true;
 }
 
 void MySound::ended() {
     if (++loop_cnt >= loops) {
         soundChannel.reset();
-        playFlg = 0;
+        playFlg = false;
         return;
     }
     // The next play has begun at the start offset: a fresh play, with no new fade-in.
-    if (offFlg == 0) nowPos = 0;
+    if (!offFlg) nowPos = 0;
     setVolume(runningVolume());
 }
 
@@ -65,8 +65,8 @@ void MySound::play(double fadeInMs) {
 }
 
 void MySound::stop() {
-    playFlg = 0;
-    chudanFlg = 0;
+    playFlg = false;
+    chudanFlg = false;
     loop_cnt = 0;
     fadeFlg = Fade::none;
     if (soundChannel) {
@@ -94,18 +94,18 @@ void MySound::suspend() {
     const Fade fade = fadeFlg;
     stop();
     fadeFlg = fade;
-    chudanFlg = 1;
+    chudanFlg = true;
 }
 
 void MySound::resume() {
-    if (chudanFlg != 1) return;
-    chudanFlg = 0;
+    if (!chudanFlg) return;
+    chudanFlg = false;
     start(chudan_position >= 0, 0);
 }
 
 void MySound::setMuted(bool muted) {
-    offFlg = muted ? 1 : 0;
-    if (playFlg == 1 && soundChannel) setVolume(muted ? 0 : defVol);
+    offFlg = muted;
+    if (playFlg && soundChannel) setVolume(muted ? 0 : defVol);
 }
 
 void MySound::clear() {
@@ -115,10 +115,10 @@ void MySound::clear() {
 }
 
 MySound::Step MySound::fadeStep() {
-    if (playFlg != 1 || !soundChannel || fadeFlg == Fade::none) return Step::nothing;
+    if (!playFlg || !soundChannel || fadeFlg == Fade::none) return Step::nothing;
     const int slot = static_cast<int>(std::ceil(soundChannel->position() / 100));
     if (slot == nowPos) return Step::nothing;
-    if (offFlg == 1) {
+    if (offFlg) {
         // A muted fade waits; it only makes sure that nothing is heard.
         if (channelVolume > 0) setVolume(0);
         return Step::nothing;

@@ -32,8 +32,8 @@ public:
     /// Runs from the engine's per-frame handler while the sound plays and fades.
     [[nodiscard]] Step fadeStep();
 
-    [[nodiscard]] bool playing() const { return playFlg == 1; }
-    [[nodiscard]] bool suspended() const { return chudanFlg == 1; }
+    [[nodiscard]] bool playing() const { return playFlg; }
+    [[nodiscard]] bool suspended() const { return chudanFlg; }
     [[nodiscard]] bool fading() const { return fadeFlg != Fade::none; }
     [[nodiscard]] bool hasChannel() const { return soundChannel != nullptr; }
     [[nodiscard]] bool hasData() const { return sound != nullptr; }
@@ -58,9 +58,9 @@ private:
     const double defVol;
     std::unique_ptr<SoundChannel> soundChannel;
     double channelVolume = 0;
-    int playFlg = 0;
-    int offFlg = 0;
-    int chudanFlg = 0;
+    bool playFlg = false; // also while muted, at volume 0
+    bool offFlg = false;  // its kind is muted
+    bool chudanFlg = false;
     int chudan_position = -1;
     int loop_cnt = 0;
     Fade fadeFlg = Fade::none;

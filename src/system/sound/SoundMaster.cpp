@@ -1,6 +1,7 @@
 #include "system/sound/SoundMaster.h"
 
 #include "system/sound/SoundAssets.h"
+#include "system/store/SaveKeys.h"
 
 namespace vellmoor {
 
@@ -17,5 +18,8 @@ SoundMaster::SoundMaster(Audio& audio, Signal<>& frames, int soundNg) : engine(a
         engine.volOnSE();
     }
 }
+
+SoundMaster::SoundMaster(Audio& audio, Signal<>& frames, const SaveKeys& save)
+    : SoundMaster(audio, frames, save.get(IntKey::soundNg)) {}
 
 } // namespace vellmoor

@@ -7,6 +7,7 @@
 namespace vellmoor {
 
 class Audio;
+class SaveKeys;
 
 /// The app's sound service: it registers every sound of the game and applies the player's sound setting, and
 /// the rest of the game plays sounds by name through it.
@@ -18,6 +19,9 @@ public:
 
     /// `soundNg` is the save key's value as a whole number, 0 when it has none.
     SoundMaster(Audio& audio, Signal<>& frames, int soundNg);
+    /// Reads the setting from the save store, which brings a damaged value into range, so that the service and the
+    /// settings popup agree about it.
+    SoundMaster(Audio& audio, Signal<>& frames, const SaveKeys& save);
 
     void playSE(std::string_view name) { engine.playSE(name); }
     void stopSE(std::string_view name) { engine.stopSE(name); }

@@ -216,15 +216,21 @@ TEST_F(BitmapDataMasterTest, ARotationSlotIsDrawnByItsFirstRequestAndSharedAfter
 TEST_F(BitmapDataMasterTest, ThePopupOpeningEntryNShowsTheOpeningsFrameNPlusTwo) {
     const ImagePtr steam = std::make_shared<SolidImage>(Rect{0, 0, 6, 6}, 0xFFFFFF);
     const ImagePtr underlay = std::make_shared<SolidImage>(Rect{0, 0, 500, 300}, 0xF0E0C0);
-    shelf.add(symbolOf("PopAnimBase", 14,
-                       {guide({-300, -200, 600, 400}, "_dummy"), Placement{.name = "shitaji", .content = underlay},
-                        mover(steam, 14)}));
+    Placement fading = mover(steam, 14);
+    fading.poses[11].alpha = 0; // gone on frame 12
+    shelf.add(
+        symbolOf("PopAnimBase", 14,
+                 {guide({-300, -200, 600, 400}, "_dummy"), Placement{.name = "shitaji", .content = underlay}, fading}));
     BitmapDataMaster cache(*stage);
     const auto& frames = cache._popup_anim_cash();
     ASSERT_EQ(frames.size(), 15U);
     EXPECT_EQ(cache._popup_anim_tiltx, -300);
     EXPECT_EQ(cache._popup_anim_tilty, -200);
     for (int n = 0; n <= 12; ++n) {
+        if (n == 10) {
+            EXPECT_FALSE(frames[10]) << "a frame that shows nothing is no picture";
+            continue;
+        }
         ASSERT_TRUE(frames[static_cast<std::size_t>(n)]) << n;
         EXPECT_EQ(placeOf(frames[static_cast<std::size_t>(n)], steam), (Point{10.0 * (n + 2) + 300, 200})) << n;
         EXPECT_FALSE(placeOf(frames[static_cast<std::size_t>(n)], underlay)) << "the underlay is hidden";

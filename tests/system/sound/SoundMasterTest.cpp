@@ -2,6 +2,7 @@
 
 #include "system/sound/FakeAudio.h"
 #include "system/sound/SoundAssets.h"
+#include "system/store/SaveKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -67,6 +68,23 @@ TEST(SoundMaster, TheSoundSettingMutesBothKindsOnlyAtOne) {
         service.master.playBGM("bristane");
         EXPECT_DOUBLE_EQ(service.audio.last().volume, heard ? 0.6 : 0.0) << soundNg;
         EXPECT_TRUE(service.master.sounds().track("bristane")->playing()) << soundNg; // also when silent
+    }
+}
+
+TEST(SoundMaster, ReadsTheSettingThroughTheSaveStore) {
+    for (const auto& [stored, heard] : {std::pair<std::optional<StoredValue>, bool>{std::nullopt, true},
+                                        {StoredValue(0), true},
+                                        {StoredValue(1), false},
+                                        {StoredValue(1.0), false},
+                                        {StoredValue("1"), true}}) {
+        StoredObject data;
+        if (stored) data["soundNg"] = *stored;
+        const SaveKeys save(data);
+        FakeAudio audio;
+        Signal<> frames;
+        SoundMaster master(audio, frames, save);
+        master.playSE("tab");
+        EXPECT_DOUBLE_EQ(audio.last().volume, heard ? 0.3 : 0.0);
     }
 }
 
@@ -202,6 +220,17 @@ TEST(SoundMaster, AFadeOutStartedWhileMutedWaitsThenRunsAfterTheUnmute) {
     service.frameAt(3500);
     EXPECT_FALSE(service.audio.last().alive);
     EXPECT_EQ(service.master.sounds().currentBGM(), "");
+}
+
+TEST(SoundMaster, AFadeOutOfASuspendedTrackStopsItAtOnceAndLeavesItCurrent) {
+    Service service;
+    service.master.playBGM("tassei");
+    service.master.chudanBGM();
+    service.master.stopFadeBGM(500);
+    service.master.rePlayBGM(); // no longer suspended: nothing comes back
+    EXPECT_EQ(service.audio.plays.size(), 1u);
+    EXPECT_FALSE(service.master.sounds().track("tassei")->playing());
+    EXPECT_EQ(service.master.sounds().currentBGM(), "tassei");
 }
 
 TEST(SoundMaster, ASuspendedTrackResumesAtItsPositionAndGoesOnWithItsFade) {
