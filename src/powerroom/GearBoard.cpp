@@ -100,9 +100,9 @@ void GearBoard::setUp(int no, double productionBonus) {
     gaugePicture->setX(gauge.x());
     gaugePicture->setY(gauge.y());
 
-    auto& icon = addPicture(icon_set);
-    icon.setImage(Stage::current().image("KyoukaIcon" + std::to_string(no)));
-    icon.centreOn();
+    iconPicture = &addPicture(icon_set);
+    iconPicture->setImage(Stage::current().image("KyoukaIcon" + std::to_string(no)));
+    iconPicture->centreOn();
 
     sparkle1 = &addPicture(*this);
     sparkle1->setImage(cache.lvupAnim1_bitmapdata(1));

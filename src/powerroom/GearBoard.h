@@ -86,6 +86,7 @@ private:
     std::vector<ImagePtr> letters;
     int shownPriceUnit = -1;
     Picture* gaugePicture = nullptr;
+    Picture* iconPicture = nullptr;
     Picture* gainLetter = nullptr;
     Picture* priceLetter = nullptr;
     Picture* sparkle1 = nullptr;

@@ -30,7 +30,7 @@ public:
 
     [[nodiscard]] Stage stage() const { return openStage; }
 
-    Clip& toOk = clip("toOk");
+    Clip& toOk = clip("_in.toOk");
 
 private:
     void onOpened() override;
