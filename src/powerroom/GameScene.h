@@ -60,6 +60,9 @@ public:
     [[nodiscard]] int tutorialState() const { return _tutorial_flg; }
     [[nodiscard]] int robotCount() const { return skillShutsugenCnt; }
     [[nodiscard]] const std::vector<int>& pendingRanks() const { return rankup_no_check; }
+    /// Whole seconds for which the power gift's log still shows.
+    [[nodiscard]] int powerGiftLogSeconds() const { return skill_esa_sec; }
+    [[nodiscard]] int shownTab() const { return gameStat; }
 
 private:
     bool stepOwnPopup(int number) override;
