@@ -24,21 +24,28 @@ int lift(int speed) {
 
 SkillItem::SkillItem() : Clip("SkillItem") {
     stopAt(1);
-    const Main* main = Main::getInstance();
-    const int halfExtra = main ? (main->displayHeight - Main::stageHeight) / 2 : 0;
-    startY = static_cast<int>(y()) - halfExtra;
-    shutugen_posY = -200 - halfExtra;
     const Rect own = localBounds();
     myWidthHalf = static_cast<int>(own.width / 2);
     myHeightHalf = static_cast<int>(own.height / 2);
-    setPosition({parked, parked});
     hide();
     setInputEnabled(false);
     kirakira.hide();
     kirakira.stopAll();
 }
 
+void SkillItem::measure() {
+    if (measured) return;
+    measured = true;
+    // The art's own place of the robot is its swinging height; it is known once the scene has placed it.
+    const Main* main = Main::getInstance();
+    const int halfExtra = main ? (main->displayHeight - Main::stageHeight) / 2 : 0;
+    startY = static_cast<int>(y()) - halfExtra;
+    shutugen_posY = -200 - halfExtra;
+    setPosition({parked, parked});
+}
+
 void SkillItem::_shutsugen(int item) {
+    measure();
     if (moveFlg == flyingIn) return;
     Main& main = *Main::getInstance();
     stopAt(1);

@@ -30,9 +30,12 @@ public:
     int fall_ok_flg = idle;
 
 private:
+    /// Reads the swinging height from the art's place and parks the robot.
+    void measure();
     void finishHalf() { fall_ok_flg = fall_ok_flg == halfDone ? idle : halfDone; }
 
     Clip& kirakira = clip("kirakira");
+    bool measured = false;
     int startY = 0;
     int shutugen_posY = -200;
     int myWidthHalf = 0;
