@@ -62,6 +62,11 @@ GameScene::GameScene()
     if (field.width > 0) tap_field.setScaleX(tap_field.scaleX() * (field.width + dw / 2.0) / field.width);
     tap_field.setChildrenTakeInput(false);
     clip("katen").setY(clip("katen").y() - dh / 2.0);
+    // The lower screen comes down with the machine list's mask, which grows into the extra height.
+    for (const char* lower : {"shita_gamen", "_tap_status", "toTab", "skill_bar"}) {
+        Node& part = child<Node>(lower);
+        part.setY(part.y() + dh / 4.0);
+    }
 
     scroller.scroll_init();
     rank_up._start_set();

@@ -175,16 +175,21 @@ void GearBoard::showCapped() {
     priceLetter->hide();
     max_lv_flg = 1;
     nowExp = std::numeric_limits<double>::max();
+    // Nothing more can be bought here: the button rests dark.
+    if (kaihouFlg != 0 || now_lv > 0) _lv_fill.show();
 }
 
 void GearBoard::_mikaihou_text_vis(bool unlocked) {
     const int frame = unlocked ? unlockedFrame : lockedFrame;
     for (Clip* part : {&icon_set, &lv_set, &rank_set, &name_set, &seisan_set}) part->stopAt(frame);
     lvup.stopAt(unlocked ? unlockedFrame : lockedDearFrame);
-    for (Node* node : std::initializer_list<Node*>{&seisan_plus, &get_seisan, &rank_text, &get_rank, &get_lv, &get_name,
-                                                   gainLetter}) {
+    for (Node* node :
+         std::initializer_list<Node*>{&seisan_plus, &get_seisan, &rank_text, &get_rank, &get_lv, &get_name}) {
         node->setVisible(unlocked);
     }
+    gainLetter->setVisible(unlocked && max_lv_flg == 0);
+    // A locked row shows its lock in place of the machine.
+    if (iconPicture) iconPicture->setVisible(unlocked);
     if (!unlocked) _mikaihou_text(false);
 }
 

@@ -13,10 +13,12 @@ const SymbolClass<UnderGear> underBinding("UnderGear");
 } // namespace
 
 StatusScroller::StatusScroller() : Clip("StatusScroller") {
-    startY = _container.y();
     setPosition({0, 0});
     const Main* main = Main::getInstance();
     const double d = main ? main->displayHeight - Main::stageHeight : 0;
+    // The rows come down with the mask's top on a tall screen, so that the first row shows whole.
+    _container.setY(_container.y() + d / 4);
+    startY = _container.y();
     _masker.setY(_masker.y() + d / 4);
     _masker.setScaleY(_masker.scaleY() * (_masker.height() + d / 2) / _masker.height());
     _masker.setInputEnabled(false);
