@@ -135,12 +135,11 @@ void GearBoard::open_exp_keisan() {
 
 void GearBoard::showPrice() {
     const auto price = KUtil::getMoneyString_gazou(nowExp);
-    if (kaihouFlg == 0 && clickFlgChecker == 0) {
-        shouhi_point.setMarkup(coloured(normalColour, price[1]));
-    } else if (kaihouFlg == 0) {
-        shouhi_point.setMarkup(coloured(dearColour, price[1]));
-    } else {
+    // A locked row (level 0) shows its price in the colour of its look; an unlocked one in the plain ink.
+    if (now_lv > 0) {
         shouhi_point.setText(price[1]);
+    } else {
+        shouhi_point.setMarkup(coloured(clickFlgChecker == 0 ? normalColour : dearColour, price[1]));
     }
     const int unit = std::stoi(price[2]);
     if (unit != shownPriceUnit) {

@@ -87,6 +87,18 @@ TEST_F(GameSceneTest, PowerExactlyAtThePriceBuysAndEachRankCrossingSoundsWithThe
     }
 }
 
+TEST_F(GameSceneTest, PricesShowInTheInkOfTheirLook) {
+    auto save = machines({30});
+    save["shoji_point"] = 300.0;
+    start(save);
+    // Unlocked: plain ink. Locked and affordable, or not: dark or pale ink.
+    const auto colourOf = [&](int n) {
+        return run.part<TextField>("_bar" + std::to_string(n) + ".lvup.shouhi_point").runs().at(0).colour;
+    };
+    EXPECT_EQ(colourOf(1), 0x40220Fu);
+    EXPECT_EQ(colourOf(2), 0xA0826Fu);
+}
+
 TEST_F(GameSceneTest, TheLastLevelBlanksThePriceAndNothingMoreIsBought) {
     auto save = machines({1999});
     save["shoji_point"] = 9e77;
