@@ -132,5 +132,64 @@ TEST_F(GameSceneTest, MachineOneShowsTheShippedFiguresLockedAndUnlocked) {
     EXPECT_EQ(run.harness.describe("_bar1.lvup.shouhi_point").text, "215.000"); // 214.8 rounded up
 }
 
+TEST_F(GameSceneTest, ARankThatCrossesAfterTheCurtainClosedMakesTheCurtainRunAgain) {
+    auto save = machines({24, 24});
+    save["shoji_point"] = 1e9;
+    start(save);
+    (void)run.sounds();
+    run.tap("_bar1.lvup");
+    run.harness.frames(40); // the curtain closed at its 32nd step and is rolling away
+    EXPECT_EQ(run.room().pendingRanks()[1], 0);
+    run.tap("_bar2.lvup");
+    run.harness.frames(1);
+    EXPECT_EQ(run.room().pendingRanks()[2], 2); // the second call was dropped; the rank waits
+    const int firstEnds = run.until([&] { return run.room().pendingRanks()[2] == 0; }, 100);
+    EXPECT_GT(firstEnds, 50); // taken at the second run's closed moment, not the first run's
+    EXPECT_TRUE(run.harness.describe("rank_up").visible);
+    ASSERT_GT(run.until([&] { return !run.harness.describe("rank_up").visible; }, 100), 0);
+    const auto names = run.sounds();
+    EXPECT_EQ(std::count(names.begin(), names.end(), "JoukiSound"), 2); // once per run
+}
+
+TEST_F(GameSceneTest, AnIconTapOpensTheMachinesCardWhichReportsItsCloseOnce) {
+    auto save = machines({3});
+    save["shoji_point"] = 1e12;
+    save["review_flg"] = std::int64_t{0};
+    start(save);
+    run.tap("_bar1.icon_set");
+    EXPECT_EQ(run.harness.state().popup, GameScene::profileCard);
+    EXPECT_EQ(run.harness.describe("prof_pop._in._nameboard._board._name").text, "톱니바퀴");
+    run.harness.frames(40);
+    run.tap("prof_pop.toOk");
+    ASSERT_GT(run.until([&] { return run.harness.state().popup == 0; }, 20), 0);
+
+    // Unlocking machine 5 makes the store-review request due once it was neither due nor done.
+    run.harness.frames(20); // the backdrop has faded out
+    run.tap("_bar2.lvup");
+    run.harness.frames(2);
+    EXPECT_EQ(run.intVector("kaihouFlg")[2], 1);
+    EXPECT_EQ(run.intKey("review_flg"), 0);
+}
+
+TEST_F(GameSceneTest, UnlockingMachineFiveMakesTheReviewRequestDue) {
+    auto save = machines({1, 1, 1, 1});
+    save["shoji_point"] = 9e77;
+    save["review_flg"] = std::int64_t{0};
+    start(save);
+    // Drag the list up until the fifth row shows, hold still, and let go.
+    run.harness.press({300, 720});
+    for (int y = 700; y >= 580; y -= 20) {
+        run.harness.move({300, double(y)});
+        run.harness.frames(1);
+    }
+    run.harness.frames(5);
+    run.harness.release({300, 580});
+    run.harness.frames(20);
+    run.tap("_bar5.lvup");
+    run.harness.frames(2);
+    EXPECT_EQ(run.intVector("kaihouFlg")[5], 1);
+    EXPECT_EQ(run.intKey("review_flg"), 1);
+}
+
 } // namespace
 } // namespace vellmoor
