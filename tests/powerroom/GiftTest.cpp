@@ -109,6 +109,7 @@ TEST_F(GiftTest, AGiftLevelIsBoughtOnTheBoardAndThePopupTurnsTheOldValueIntoTheN
     auto save = machines({});
     save["shoji_point"] = 5000.0;
     start({3}, save);
+    EXPECT_TRUE(run.harness.describe("toTab.check_mark").visible); // a gift level is affordable
     run.tap("toTab.toChange");
     run.harness.frames(25);
     EXPECT_EQ(run.room().shownTab(), 2);
@@ -128,6 +129,8 @@ TEST_F(GiftTest, AGiftLevelIsBoughtOnTheBoardAndThePopupTurnsTheOldValueIntoTheN
     run.harness.frames(3);
     run.tap("skill_lv_pop._in.toOk");
     ASSERT_GT(run.until([&] { return run.harness.state().popup == 0; }, 20), 0);
+    run.harness.frames(2);
+    EXPECT_FALSE(run.harness.describe("toTab.check_mark").visible); // hidden at the first repaint after it
 
     // Too little power: the button does nothing.
     run.tap("skill_bar1._in_lvup");
