@@ -8,6 +8,7 @@
 #include "model/economy/BalanceTables.h"
 #include "model/economy/Pro.h"
 #include "model/tassei/TasseiScene.h"
+#include "powerroom/GameScene.h"
 #include "runtime/Platform.h"
 #include "runtime/display/Stage.h"
 #include "runtime/services/Clock.h"
@@ -32,6 +33,7 @@ Main* instance = nullptr;
 
 /// The game's scenes. This is the one place that names their classes.
 void registerGameScenes(SceneController& controller) {
+    controller.registScence(Scene::GameScene, [] { return std::make_shared<GameScene>(); });
     controller.registScence(Scene::TitleScene, [] { return std::make_shared<TitleScene>(); });
     controller.registScence(Scene::TasseiScene, [] { return std::make_shared<TasseiScene>(); });
     controller.registScence(Scene::EndingScene, [] { return std::make_shared<EndingScene>(); });
