@@ -97,6 +97,7 @@ GameScene::GameScene()
 
     for (int skill = 1; skill <= 3; ++skill) _skill_update(skill);
     houchi_get_money();
+    showRestoredTouchGift();
 
     for (Clip* pointer : {&_tutorial_1, &_tutorial_2, &_tutorial_3}) {
         pointer->setInputEnabled(false);
@@ -128,6 +129,16 @@ GameScene::~GameScene() = default;
 
 Milliseconds GameScene::uptime() const {
     return main.platform.clock.uptime();
+}
+
+void GameScene::_active() {
+    MainSceneBase::_active();
+    showRestoredTouchGift();
+}
+
+void GameScene::showRestoredTouchGift() {
+    // A touch gift carried over from another scene or from before a pause shows its boosted per-tap number at once.
+    if (skill_tap_sec > 0) showTapNumber(_gift_tap_num);
 }
 
 void GameScene::setUpRows() {

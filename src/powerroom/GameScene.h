@@ -51,6 +51,7 @@ public:
     void _start() override;
     void play_loop() override;
     void _remove() override;
+    void _active() override;
     void _toTab() override { toTab(false); }
     void _close_pop() override;
 
@@ -80,6 +81,7 @@ private:
     void creditTaps();
     void _tap_update();
     void showTapNumber(const std::string& text);
+    void showRestoredTouchGift();
     void buy_open_lv();
     void _toOk(int no);
     void clickMeido_set();

@@ -87,8 +87,12 @@ TEST_F(GiftTest, GiftTimeStandsStillWhileTheAppIsAwayAndIsSavedOnLeaving) {
     save["skill_tap_timer"] = std::int64_t{4500};
     start({3}, save);
     EXPECT_LE(run.room().giftSeconds(false), 4);
+    // The restored gift shows its boosted per-tap number, not the plain one; after a pause as well.
+    const auto perTap = [&] { return run.harness.describe("_tap_status._in._big._tap_num").text.value(); };
+    EXPECT_EQ(perTap().rfind("10.000", 0), std::string::npos) << perTap();
     run.harness.away(40);
     run.harness.frames(1);
+    EXPECT_EQ(perTap().rfind("10.000", 0), std::string::npos) << perTap();
     const int left = run.room().giftSeconds(false);
     EXPECT_GE(left, 1);
     EXPECT_LE(left, 3); // 1.5 s of settling and frames passed, none of the 40 s away
