@@ -62,6 +62,8 @@ GameScene::GameScene()
     if (field.width > 0) tap_field.setScaleX(tap_field.scaleX() * (field.width + dw / 2.0) / field.width);
     tap_field.setChildrenTakeInput(false);
     clip("katen").setY(clip("katen").y() - dh / 2.0);
+    // The tap pointer stands between the top trim and the tutorial box, which both keep to the top edge.
+    _tutorial_2.setY(_tutorial_2.y() - dh / 2.0);
     // The lower screen comes down with the machine list's mask, which grows into the extra height.
     for (const char* lower : {"shita_gamen", "_tap_status", "toTab", "skill_bar"}) {
         Node& part = child<Node>(lower);
