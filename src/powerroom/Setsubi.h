@@ -45,7 +45,9 @@ public:
 
     [[nodiscard]] Shisetsu& machine(int no) const { return *shisetsu.at(static_cast<std::size_t>(no)); }
     [[nodiscard]] const std::vector<int>& visualRanks() const { return ranks; }
-    [[nodiscard]] const Junk& junk(int route, int piece) const { return pools.at(static_cast<std::size_t>(route - 1)).at(static_cast<std::size_t>(piece - 1)); }
+    [[nodiscard]] const Junk& junk(int route, int piece) const {
+        return pools.at(static_cast<std::size_t>(route - 1)).at(static_cast<std::size_t>(piece - 1));
+    }
     [[nodiscard]] Clip& flash() const { return hatten_flash; }
     [[nodiscard]] bool flashRuns() const { return flashRun; }
 

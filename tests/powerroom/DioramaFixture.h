@@ -39,10 +39,11 @@ protected:
         options.dataDir = data.path;
         options.screen = {640, 960};
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry([](SceneController& controller) {
-            for (const auto scene : {Scene::GameScene, Scene::TitleScene, Scene::ZentaiScene, Scene::TasseiScene})
-                controller.registScence(scene, [scene] { return std::make_shared<EmptyScene>(scene); });
-        }));
+        harness = std::make_unique<Harness>(
+            options, gameEntry([](SceneController& controller) {
+                for (const auto scene : {Scene::GameScene, Scene::TitleScene, Scene::ZentaiScene, Scene::TasseiScene})
+                    controller.registScence(scene, [scene] { return std::make_shared<EmptyScene>(scene); });
+            }));
         harness->launch();
         harness->frames(30);
     }

@@ -13,13 +13,15 @@ namespace {
 
 using SetsubiTest = testing::DioramaTest;
 
-double turned(const Clip& part) { return part.rotation(); }
+double turned(const Clip& part) {
+    return part.rotation();
+}
 
 TEST_F(SetsubiTest, MachinesStepOnTheTwoFrameSchedule) {
     allAt(3);
-    const Clip& gear = machine(1).clip("_in_rank1_1");     // every step
-    const Clip& winged = machine(4).clip("_in_rank1_2");   // odd steps
-    const Clip& large = machine(12).clip("_in_rank1_1");   // even steps
+    const Clip& gear = machine(1).clip("_in_rank1_1");   // every step
+    const Clip& winged = machine(4).clip("_in_rank1_2"); // odd steps
+    const Clip& large = machine(12).clip("_in_rank1_1"); // even steps
     steps(1);
     EXPECT_EQ(turned(gear), -5);
     EXPECT_EQ(turned(winged), -5);
@@ -84,7 +86,8 @@ TEST_F(SetsubiTest, JunkFallsToTheFloorUntilTheBoilerIsLitThenIntoIt) {
     while (!falling) {
         steps(1);
         for (int k = 1; k <= 5 && !falling; ++k)
-            if (diorama->junk(3, k).stage == 2 && diorama->junk(3, k).piece->y() > diorama->child<Node>("pos10").y() - 20)
+            if (diorama->junk(3, k).stage == 2 &&
+                diorama->junk(3, k).piece->y() > diorama->child<Node>("pos10").y() - 20)
                 falling = &diorama->junk(3, k);
     }
     pending[10] = 1;

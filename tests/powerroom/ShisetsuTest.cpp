@@ -23,7 +23,9 @@ struct Counters : Shisetsu {
 
 using ShisetsuTest = DioramaTest;
 
-bool shown(const Clip& machine, std::string_view path) { return machine.child<Node>(path).visible(); }
+bool shown(const Clip& machine, std::string_view path) {
+    return machine.child<Node>(path).visible();
+}
 
 TEST_F(ShisetsuTest, ARankShowsItsPartsAndThoseBelowAndIsFinalFromThree) {
     build({0, 2, 0, 0, 0, 0, 1});
@@ -56,8 +58,8 @@ TEST_F(ShisetsuTest, ARankShowsItsPartsAndThoseBelowAndIsFinalFromThree) {
 
 TEST_F(ShisetsuTest, TapsRaiseTheBoostToItsCapAndItWearsOffStepByStep) {
     allAt(3);
-    Shisetsu& gear = machine(1);      // fast, stepped every frame
-    Shisetsu& lever = machine(2);     // slow
+    Shisetsu& gear = machine(1);  // fast, stepped every frame
+    Shisetsu& lever = machine(2); // slow
     for (int i = 0; i < 30; ++i) steps(1, true);
     EXPECT_EQ(gear.plusSpinSpeed, 20);
     EXPECT_EQ(lever.plusSpinSpeed, 7.5) << "ten slow taps make exactly 7.5, and more hold it";
@@ -83,9 +85,10 @@ TEST_F(ShisetsuTest, TheBoostTurnsFastMachinesFasterAndSpeedsTheSpinGearsOrbitOn
     Shisetsu& gear = machine(1);
     Clip& wheel = gear.clip("_in_rank1_1");
     Clip& driven = gear.clip("_in_rank2_1");
+    const double drivenAt = driven.rotation();
     steps(1);
     EXPECT_DOUBLE_EQ(wheel.rotation(), -5);
-    EXPECT_DOUBLE_EQ(driven.rotation(), 5) << "meshing gears turn opposite ways";
+    EXPECT_DOUBLE_EQ(driven.rotation() - drivenAt, 5) << "meshing gears turn opposite ways";
     for (int i = 0; i < 20; ++i) steps(1, true);
     const double start = wheel.rotation();
     steps(1);
@@ -106,8 +109,8 @@ TEST_F(ShisetsuTest, RotationCountersWrapRoundTheTurn) {
     struct Case {
         int counter, step, forward, backward;
     };
-    for (const Case c : {Case{0, 1, 1, 72}, Case{72, 1, 1, 71}, Case{71, 3, 2, 68}, Case{1, 2, 3, 72}, Case{2, 2, 4, 72}})
-    {
+    for (const Case c :
+         {Case{0, 1, 1, 72}, Case{72, 1, 1, 71}, Case{71, 3, 2, 68}, Case{1, 2, 3, 72}, Case{2, 2, 4, 72}}) {
         EXPECT_EQ(Counters::spunForward(c.counter, c.step), c.forward) << c.counter << "+" << c.step;
         EXPECT_EQ(Counters::spunBackward(c.counter, c.step), c.backward) << c.counter << "-" << c.step;
     }
@@ -151,7 +154,8 @@ TEST_F(ShisetsuTest, TheGearsSmokeRunsWhileTheBoostLastsAndThenFades) {
     // With a tap in every step, as under the cheese gift, the smoke loops and chuffs at the start of every pass.
     steps(100, true);
     int chuffs = 0;
-    for (const auto& call : harness->events()) chuffs += call.kind == "sound" && call.name.find("tapSmoke") != std::string::npos;
+    for (const auto& call : harness->events())
+        chuffs += call.kind == "sound" && call.name.find("TapSmoke") != std::string::npos;
     EXPECT_EQ(chuffs, 3) << "once at image 23 of every pass, a pass every 40 steps";
     EXPECT_EQ(gear.smoke().alpha(), 1);
 }

@@ -74,7 +74,8 @@ Shisetsu::Spinner Shisetsu::showRotation(Clip& part, int slot) const {
     Main* main = Main::getInstance();
     // The first machine to ask draws the slot; every later one gets the same frames, whatever part it passes.
     Spinner frames;
-    frames.frames = main && main->bitmapDataMaster ? &main->bitmapDataMaster->_get_rot_bitmap(part, spin_max, slot) : &none;
+    frames.frames =
+        main && main->bitmapDataMaster ? &main->bitmapDataMaster->_get_rot_bitmap(part, spin_max, slot) : &none;
     return showRotation(part, frames);
 }
 

@@ -29,8 +29,8 @@ void Shisetsu13::_play_loop() {
         Clip& satellite = *satellites[i];
         satellite.rotateBy(-turn);
         radian_vec[i] += 0.05 + plusSpinSpeed / 150;
-        satellite.setPosition({chushin_tenX + distance * std::cos(radian_vec[i]),
-                               chushin_tenY + distance * std::sin(radian_vec[i])});
+        satellite.setPosition(
+            {chushin_tenX + distance * std::cos(radian_vec[i]), chushin_tenY + distance * std::sin(radian_vec[i])});
     }
     decay();
 }

@@ -78,7 +78,9 @@ void Shisetsu15::_play_loop() {
     decay();
 }
 
-void Shisetsu15::_another_shisetsu_get_key() { another_shisetsu_set_key = handedOver; }
+void Shisetsu15::_another_shisetsu_get_key() {
+    another_shisetsu_set_key = handedOver;
+}
 
 void Shisetsu15::_remove() {
     for (int k = 1; k <= 4; ++k) clip("_in_rank2_" + std::to_string(k)).stop();

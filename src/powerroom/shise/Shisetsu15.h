@@ -7,7 +7,8 @@
 namespace vellmoor {
 
 /// Machine 15, the pulley device: once it and the mine cart stand at rank 3 its hook climbs to the junk bin, waits to
-/// be loaded, lowers the junk over the cart and waits there for the cart to take it. Its wheels turn in rotation frames.
+/// be loaded, lowers the junk over the cart and waits there for the cart to take it. Its wheels turn in rotation
+/// frames.
 class Shisetsu15 final : public Shisetsu {
 public:
     Shisetsu15();

@@ -13,11 +13,15 @@ Shisetsu2::Shisetsu2() : Shisetsu("Shisetsu2", TapKind::Slow) {
     stopAt(1);
 }
 
-void Shisetsu2::_rank1_kaihou_check(bool get_bool) { showIfPresent("_in2._in_rank1_2", get_bool); }
+void Shisetsu2::_rank1_kaihou_check(bool get_bool) {
+    showIfPresent("_in2._in_rank1_2", get_bool);
+}
 
 // The beam's counterweight belongs to the look of rank 2: a machine built at rank 2 shows it as one that has just
 // risen there does.
-void Shisetsu2::_rank2_kaihou_check(bool get_bool) { showIfPresent("_in2._in_rank2_2", get_bool); }
+void Shisetsu2::_rank2_kaihou_check(bool get_bool) {
+    showIfPresent("_in2._in_rank2_2", get_bool);
+}
 
 void Shisetsu2::_rank3_kaihou_check(bool get_bool) {
     if (get_bool) {

@@ -10,7 +10,9 @@ Shisetsu5::Shisetsu5() : Shisetsu("Shisetsu5", TapKind::Slow) {
     setParts(3, {"_in_rank3_1"});
 }
 
-void Shisetsu5::_rank1_kaihou_check(bool get_bool) { showIfPresent("_in._in_rank1_3", get_bool); }
+void Shisetsu5::_rank1_kaihou_check(bool get_bool) {
+    showIfPresent("_in._in_rank1_3", get_bool);
+}
 
 void Shisetsu5::_rank2_kaihou_check(bool get_bool) {
     showIfPresent("_in._in_rank2_3", get_bool);

@@ -22,7 +22,9 @@ void Shisetsu7::_rank3_kaihou_check(bool get_bool) {
     for (int k = 1; k <= 3; ++k) showIfPresent("_in._in_rank3_" + std::to_string(k), get_bool);
 }
 
-void Shisetsu7::_kumiawase_check(const std::vector<int>& instances_rank_vec) { _get_rank = instances_rank_vec.at(8); }
+void Shisetsu7::_kumiawase_check(const std::vector<int>& instances_rank_vec) {
+    _get_rank = instances_rank_vec.at(8);
+}
 
 void Shisetsu7::_play_loop() {
     if (max_kaihou >= 3 && _get_rank >= 3) {
