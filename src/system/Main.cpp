@@ -7,6 +7,8 @@
 #include "ads/VideoRewards.h"
 #include "model/economy/BalanceTables.h"
 #include "model/economy/Pro.h"
+#include "model/tassei/TasseiScene.h"
+#include "powerroom/GameScene.h"
 #include "runtime/Platform.h"
 #include "runtime/display/Stage.h"
 #include "runtime/services/Clock.h"
@@ -20,6 +22,8 @@
 #include "system/store/MyFileObject.h"
 #include "system/store/ToolValues.h"
 #include "system/text/TextManager.h"
+#include "town/ending/EndingScene.h"
+#include "town/title/TitleScene.h"
 
 namespace vellmoor {
 
@@ -28,7 +32,12 @@ namespace {
 Main* instance = nullptr;
 
 /// The game's scenes. This is the one place that names their classes.
-void registerGameScenes(SceneController& /*controller*/) {}
+void registerGameScenes(SceneController& controller) {
+    controller.registScence(Scene::GameScene, [] { return std::make_shared<GameScene>(); });
+    controller.registScence(Scene::TitleScene, [] { return std::make_shared<TitleScene>(); });
+    controller.registScence(Scene::TasseiScene, [] { return std::make_shared<TasseiScene>(); });
+    controller.registScence(Scene::EndingScene, [] { return std::make_shared<EndingScene>(); });
+}
 
 /// The pressed look of every button.
 constexpr double pressedLightness = -0.3;
