@@ -2,6 +2,8 @@
 // it applies behind the steam curtain.
 
 #include "powerroom/DioramaFixture.h"
+#include "powerroom/shise/Shisetsu1.h"
+#include "powerroom/shise/Shisetsu12.h"
 #include "powerroom/shise/Shisetsu14.h"
 #include "powerroom/shise/Shisetsu15.h"
 
@@ -19,17 +21,17 @@ double turned(const Clip& part) {
 
 TEST_F(SetsubiTest, MachinesStepOnTheTwoFrameSchedule) {
     allAt(3);
-    const Clip& gear = machine(1).clip("_in_rank1_1");   // every step
-    const Clip& winged = machine(4).clip("_in_rank1_2"); // odd steps
-    const Clip& large = machine(12).clip("_in_rank1_1"); // even steps
+    const auto& gear = static_cast<const Shisetsu1&>(machine(1));    // every step
+    const Clip& winged = machine(4).clip("_in_rank1_2");             // odd steps
+    const auto& large = static_cast<const Shisetsu12&>(machine(12)); // even steps
     steps(1);
-    EXPECT_EQ(turned(gear), -5);
+    EXPECT_EQ(gear.wheelAngle(), 355);
     EXPECT_EQ(turned(winged), -5);
-    EXPECT_EQ(turned(large), 0);
+    EXPECT_EQ(large.greatAngle(), 0);
     steps(1);
-    EXPECT_EQ(turned(gear), -10);
+    EXPECT_EQ(gear.wheelAngle(), 350);
     EXPECT_EQ(turned(winged), -5);
-    EXPECT_EQ(turned(large), -5);
+    EXPECT_EQ(large.greatAngle(), 355);
 }
 
 /// Follows every piece of junk: how many finished each route, and where the last one landed.

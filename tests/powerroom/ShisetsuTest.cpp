@@ -82,17 +82,16 @@ TEST_F(ShisetsuTest, TapsRaiseTheBoostToItsCapAndItWearsOffStepByStep) {
 
 TEST_F(ShisetsuTest, TheBoostTurnsFastMachinesFasterAndSpeedsTheSpinGearsOrbitOnly) {
     allAt(3);
-    Shisetsu& gear = machine(1);
-    Clip& wheel = gear.clip("_in_rank1_1");
+    auto& gear = static_cast<Shisetsu1&>(machine(1));
     Clip& driven = gear.clip("_in_rank2_1");
     const double drivenAt = driven.rotation();
     steps(1);
-    EXPECT_DOUBLE_EQ(wheel.rotation(), -5);
+    EXPECT_DOUBLE_EQ(gear.wheelAngle(), 355);
     EXPECT_DOUBLE_EQ(driven.rotation() - drivenAt, 5) << "meshing gears turn opposite ways";
     for (int i = 0; i < 20; ++i) steps(1, true);
-    const double start = wheel.rotation();
+    const double start = gear.wheelAngle();
     steps(1);
-    EXPECT_DOUBLE_EQ(std::remainder(wheel.rotation() - start, 360), -15) << "5 and 10 extra degrees at boost 20";
+    EXPECT_DOUBLE_EQ(std::remainder(gear.wheelAngle() - start, 360), -15) << "5 and 10 extra degrees at boost 20";
 
     auto& spin = static_cast<Shisetsu13&>(machine(13));
     for (int i = 0; i < 20; ++i) steps(1, true);
@@ -121,6 +120,7 @@ TEST_F(ShisetsuTest, TurningPartsShowSharedRotationFramesAboutTheirOrigin) {
     auto picture = [this](int no, std::string_view part) {
         return static_cast<const Picture*>(machine(no).clip(part).children().front().get());
     };
+    const auto wheelImage = picture(1, "_in_rank1_1")->image();
     const Picture* left = picture(6, "_in_rank2_1");
     const Picture* middle = picture(6, "_in_rank2_2");
     ASSERT_TRUE(left->image());
@@ -129,6 +129,7 @@ TEST_F(ShisetsuTest, TurningPartsShowSharedRotationFramesAboutTheirOrigin) {
 
     steps(1);
     EXPECT_NE(left->image(), middle->image()) << "the outer propellers turn against the middle one";
+    EXPECT_NE(picture(1, "_in_rank1_1")->image(), wheelImage) << "the great wheel turns by its frames";
     const auto wheel = picture(15, "_in_rank1_1")->image();
     steps(1); // the pulley's first running step: its one counter goes backward from 0 to 72
     EXPECT_EQ(machine(15).front_spin_cnt, 72);

@@ -5,6 +5,7 @@
 #include "system/display/BitmapDataMaster.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace vellmoor {
 namespace {
@@ -105,6 +106,13 @@ void Shisetsu::stepSpin() {
 void Shisetsu::showFrame(const Spinner& spinner, int counter) {
     if (spinner.picture && counter >= 1 && counter < static_cast<int>(spinner.frames->size()))
         spinner.picture->setImage((*spinner.frames)[static_cast<std::size_t>(counter)]);
+}
+
+void Shisetsu::turn(Turner& part, double degrees) {
+    part.angle = std::fmod(part.angle + degrees, 360.0);
+    if (part.angle < 0) part.angle += 360;
+    const int frame = static_cast<int>(std::lround(part.angle / (360.0 / spin_max)));
+    showFrame(part.frames, frame == 0 ? spin_max : frame);
 }
 
 void Shisetsu::showIfPresent(std::string_view path, bool shown) const {

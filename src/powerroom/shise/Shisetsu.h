@@ -83,6 +83,15 @@ protected:
     /// Shows the frame at `counter`, 1 to `spin_max`.
     static void showFrame(const Spinner& spinner, int counter);
 
+    /// A large part that turns by whole rotation frames, so that the renderer swaps pictures instead of turning one:
+    /// `angle` is how far it has turned, clockwise, in degrees from 0 to 360.
+    struct Turner {
+        Spinner frames;
+        double angle = 0;
+    };
+    /// Turns it by so many degrees, to the nearest of its frames.
+    static void turn(Turner& part, double degrees);
+
     /// Shows or hides a child where the art has it.
     void showIfPresent(std::string_view path, bool shown) const;
 

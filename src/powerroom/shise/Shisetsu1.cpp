@@ -17,6 +17,7 @@ Shisetsu1::Shisetsu1() : Shisetsu("Shisetsu1", TapKind::Fast) {
     setParts(2, {"_in_rank2_1", "_in_rank2_2"});
     setParts(3, {"_in_rank3_1"});
     _rat.setInputEnabled(false);
+    wheelTurn.frames = showRotation(clip("_in_rank1_1"), wheelSlot);
 
     Main& main = *Main::getInstance();
     playSE = [sound = main.soundMaster.get()](std::string_view name) { sound->playSE(name); };
@@ -56,7 +57,7 @@ void Shisetsu1::_tap_flg() {
 
 void Shisetsu1::_play_loop() {
     const int turn = spinSpeed + extraDegrees();
-    wheel.rotateBy(-turn);
+    Shisetsu::turn(wheelTurn, -turn);
     drivenLeft.rotateBy(turn);
     drivenRight.rotateBy(turn);
 

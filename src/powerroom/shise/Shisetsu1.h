@@ -23,6 +23,10 @@ public:
     static constexpr int loopStart = 22;
 
     Picture& smoke() const { return *smokePicture; }
+    /// How far the great wheel has turned, in degrees clockwise from 0 to 360.
+    [[nodiscard]] double wheelAngle() const { return wheelTurn.angle; }
+
+    static constexpr int wheelSlot = 30;
 
 protected:
     void _rank1_kaihou_check(bool get_bool) override;
@@ -31,7 +35,7 @@ private:
     void showSmoke();
 
     Clip& _rat = clip("_rat");
-    Clip& wheel = clip("_in_rank1_1");
+    Turner wheelTurn;
     Clip& stand = clip("_in_rank1_2");
     Clip& drivenLeft = clip("_in_rank2_1");
     Clip& drivenRight = clip("_in_rank2_2");

@@ -12,8 +12,16 @@ public:
 
     void _play_loop() override;
 
+    /// How far the great gear has turned, in degrees clockwise from 0 to 360.
+    [[nodiscard]] double greatAngle() const { return face.angle; }
+
+    static constexpr int faceSlot = 31;
+    static constexpr int ringSlot = 32;
+
 private:
-    Clip& great = clip("_in_rank1_1");
+    // The great gear and the ring that rank 3 mounts on it turn together, each in rotation frames of its own.
+    Turner face;
+    Turner ring;
     Clip& follower = clip("_in_rank2_2");
     Clip& pinion = clip("_in_rank3_1");
 };
