@@ -13,15 +13,15 @@ int main(int argc, char** argv) {
     if (const auto* code = std::get_if<int>(&parsed)) return *code;
     auto& options = std::get<LaunchOptions>(parsed);
 
-    const auto bundle = findBundle(runningProgram());
-    if (!bundle) {
-        std::cerr << "vellmoor: cannot find the game's assets beside " << runningProgram().string() << '\n';
-        return 1;
-    }
     std::string reason;
     const auto lock = DataLock::acquire(options.dataDir, reason);
     if (!lock) {
         std::cerr << "vellmoor: " << reason << '\n';
+        return 1;
+    }
+    const auto bundle = findBundle(runningProgram());
+    if (!bundle) {
+        std::cerr << "vellmoor: cannot find the game's assets beside " << runningProgram().string() << '\n';
         return 1;
     }
     try {

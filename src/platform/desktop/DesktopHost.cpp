@@ -45,6 +45,12 @@ DesktopHost::DesktopHost(HostSettings settings)
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw HostError("no display to open a window on (" + std::string(SDL_GetError()) + ")");
     }
+    // Without a display SDL falls back on drivers that show nothing, unless someone asked for them by name.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_Quit();
+        throw HostError("no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
+    }
     const auto size = this->settings.window.value_or(fittingWindow(this->settings.launch.screen));
     window = SDL_CreateWindow("Vellmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
