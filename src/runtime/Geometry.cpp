@@ -31,7 +31,7 @@ Rect Rect::intersected(const Rect& other) const {
 Matrix Matrix::rotation(double degrees) {
     // Quarter turns are exact, so that a picture turned by 90 degrees stays on whole pixels.
     const double turns = degrees / 90;
-    if (turns == std::round(turns)) {
+    if (turns == std::round(turns) && std::abs(turns) < 1e9) {
         switch (((static_cast<long long>(turns) % 4) + 4) % 4) {
         case 0: return {};
         case 1: return {0, 1, -1, 0, 0, 0};

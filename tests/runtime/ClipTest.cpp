@@ -295,6 +295,23 @@ TEST_F(ClipTest, StopAllAndPlayAllReachEveryClipInside) {
     EXPECT_TRUE(added.playing());
 }
 
+TEST_F(ClipTest, FrameWorkMayDropClipsThatStillWaitForTheirTurn) {
+    // Both children remove themselves on frame 2, and a per-frame listener drops the only hold on a third.
+    auto& scene = stage.content().add<Clip>(
+        timeline("Scene2", 1, {},
+                 {child("a", timeline("A2", 2, {action(2, Verb::Remove, "")})), child("b", library.symbol("A2"))}));
+    auto loose = std::make_shared<Recorder>(library.symbol("A2"));
+    const Weak<Clip> looseLife(*loose);
+    auto dropper = stage.onFrame.connect([&] { loose.reset(); });
+    stage.settle();
+    stage.advance();
+    EXPECT_EQ(scene.childCount(), 0);
+    EXPECT_FALSE(looseLife);
+    const int before = scene.clip("a").frame();
+    stage.advance();
+    EXPECT_NE(scene.clip("a").frame(), before) << "removed, it plays on";
+}
+
 TEST_F(ClipTest, RegistriesForgetClipsThatAreGone) {
     const Weak<Clip> gone = [&] {
         auto& clip = stage.content().add<Clip>(timeline("Gone", 3));

@@ -45,6 +45,9 @@ TEST_F(EventsTest, APressGoesToTheTopmostContainerThatTakesInputAndBubbles) {
     EXPECT_EQ(pressTarget({150, 150}), &button) << "a picture belongs to its container";
     EXPECT_EQ(pressTarget({250, 250}), &stage) << "nothing there: the stage";
     EXPECT_EQ(pressTarget({50, 50}), &stage) << "what takes no input lets the press fall through";
+    auto& caption = button.add<Picture>(solid({0, 0, 200, 200}));
+    caption.setTakesInput(false);
+    EXPECT_EQ(pressTarget({250, 250}), &stage) << "nor does a picture that was told to take none";
 }
 
 TEST_F(EventsTest, InputIsSwitchedForAnObjectAndItsChildrenSeparately) {

@@ -195,3 +195,28 @@ TEST(Picture, CentresItsImageOnAPoint) {
 
 } // namespace
 } // namespace vellmoor
+
+namespace vellmoor {
+namespace {
+
+/// What a colour transform does to one value of a channel.
+float apply(const ColourTransform& transform, std::size_t channel, float value) {
+    return value * transform.multiplier[channel] + transform.offset[channel];
+}
+
+TEST(ColourTransform, BlendsTowardsAColourAndComposesInnerFirst) {
+    const auto night = ColourTransform::towards(0x204060, 0.25);
+    EXPECT_FLOAT_EQ(apply(night, 0, 200), 200 * 0.75F + 0x20 * 0.25F);
+    EXPECT_FLOAT_EQ(apply(night, 2, 0), 0x60 * 0.25F);
+    EXPECT_EQ(ColourTransform::towards(0xFFFFFF, 0), ColourTransform{});
+
+    ColourTransform pressed; // as a pressed button darkens
+    pressed.multiplier = {0.7F, 0.7F, 0.7F};
+    const ColourTransform both = pressed * night;
+    for (std::size_t channel = 0; channel < 3; ++channel) {
+        EXPECT_FLOAT_EQ(apply(both, channel, 100), apply(pressed, channel, apply(night, channel, 100)));
+    }
+}
+
+} // namespace
+} // namespace vellmoor

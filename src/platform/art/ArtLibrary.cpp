@@ -4,6 +4,8 @@
 #include "platform/art/SvgPicture.h"
 #include "platform/art/SymbolCompiler.h"
 
+#include <algorithm>
+
 namespace vellmoor {
 
 ArtLibrary::ArtLibrary(const std::filesystem::path& folder)
@@ -11,24 +13,34 @@ ArtLibrary::ArtLibrary(const std::filesystem::path& folder)
 
 ArtLibrary::~ArtLibrary() = default;
 
-std::shared_ptr<const Symbol> ArtLibrary::symbol(std::string_view name) { return compiler->symbol(name); }
+std::shared_ptr<const Symbol> ArtLibrary::symbol(std::string_view name) {
+    return compiler->symbol(name);
+}
 
-std::vector<std::string> ArtLibrary::symbolNames() const { return sheets->symbolNames(); }
+std::vector<std::string> ArtLibrary::symbolNames() const {
+    return sheets->symbolNames();
+}
 
 std::vector<std::string> ArtLibrary::check() {
     std::vector<std::string> faults;
+    // A broken symbol fails every symbol that places it too, with the same message: it is listed once.
+    const auto note = [&](std::string fault) {
+        if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(std::move(fault));
+    };
     for (const auto& name : symbolNames()) {
         try {
             (void)compiler->symbol(name);
         } catch (const ArtError& error) {
-            faults.emplace_back(error.what());
+            note(error.what());
+        } catch (const std::exception& error) {
+            note(name + ": " + error.what());
         }
     }
     for (const auto& picture : compiler->pictures()) {
         try {
             (void)picture->bounds();
         } catch (const ArtError& error) {
-            faults.emplace_back(error.what());
+            note(error.what());
         }
     }
     return faults;

@@ -11,7 +11,9 @@ namespace vellmoor::art {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& message) { throw std::invalid_argument(message); }
+[[noreturn]] void fail(const std::string& message) {
+    throw std::invalid_argument(message);
+}
 
 Matrix turning(double degrees);
 
@@ -19,9 +21,12 @@ Matrix turning(double degrees);
 
 // The art keeps its matrix arithmetic to itself, so that it needs nothing of the runtime's sources.
 Matrix multiply(const Matrix& outer, const Matrix& inner) {
-    return {outer.a * inner.a + outer.c * inner.b,   outer.b * inner.a + outer.d * inner.b,
-            outer.a * inner.c + outer.c * inner.d,   outer.b * inner.c + outer.d * inner.d,
-            outer.a * inner.tx + outer.c * inner.ty + outer.tx, outer.b * inner.tx + outer.d * inner.ty + outer.ty};
+    return {outer.a * inner.a + outer.c * inner.b,
+            outer.b * inner.a + outer.d * inner.b,
+            outer.a * inner.c + outer.c * inner.d,
+            outer.b * inner.c + outer.d * inner.d,
+            outer.a * inner.tx + outer.c * inner.ty + outer.tx,
+            outer.b * inner.tx + outer.d * inner.ty + outer.ty};
 }
 
 namespace {
@@ -37,11 +42,14 @@ int parseFrame(std::string_view text, std::string_view what) {
     int value = 0;
     const auto* end = text.data() + text.size();
     const auto [last, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc() || last != end || value < 1) fail("bad " + std::string(what) + " '" + std::string(text) + "'");
+    if (error != std::errc() || last != end || value < 1)
+        fail("bad " + std::string(what) + " '" + std::string(text) + "'");
     return value;
 }
 
-bool isNumber(std::string_view word) { return parseNumber(word).has_value(); }
+bool isNumber(std::string_view word) {
+    return parseNumber(word).has_value();
+}
 
 const std::map<std::string_view, Easing, std::less<>>& easings() {
     static const std::map<std::string_view, Easing, std::less<>> names{
@@ -94,7 +102,9 @@ std::optional<double> parseNumber(std::string_view text) {
 }
 
 double ease(Easing easing, double t) {
-    t = std::clamp(t, 0.0, 1.0);
+    // Exactly on the keys at both ends, so that loops close and rests stay still.
+    if (t <= 0) return 0;
+    if (t >= 1) return 1;
     switch (easing) {
     case Easing::Linear: return t;
     case Easing::In: return t * t;
@@ -127,7 +137,8 @@ std::vector<Key> parseKeys(std::string_view text) {
         Key key;
         key.frame = parseFrame(trim(entry.substr(0, colon)), "key frame");
         if (!keys.empty() && key.frame <= keys.back().frame)
-            fail("key frame " + std::to_string(key.frame) + " does not come after " + std::to_string(keys.back().frame));
+            fail("key frame " + std::to_string(key.frame) + " does not come after " +
+                 std::to_string(keys.back().frame));
         bool eased = false;
         for (const auto word : words(entry.substr(colon + 1))) {
             const auto equals = word.find('=');
@@ -185,8 +196,9 @@ Pose poseAt(const std::vector<Key>& keys, const Pose& rest, int frame) {
 }
 
 bool FrameSet::contains(int frame) const {
-    return std::any_of(ranges.begin(), ranges.end(),
-                       [&](const Range& range) { return frame >= range.first && (range.last == 0 || frame <= range.last); });
+    return std::any_of(ranges.begin(), ranges.end(), [&](const Range& range) {
+        return frame >= range.first && (range.last == 0 || frame <= range.last);
+    });
 }
 
 int FrameSet::highest() const {
@@ -251,7 +263,24 @@ std::vector<FrameAction> parseActions(std::string_view text) {
             if (next < parts.size() && goes) action.destination = parseFrame(parts[next++], "destination frame");
             if (next < parts.size()) fail("'" + std::string(step) + "' has more than it needs");
             if (action.verb == Verb::HitArea && action.target.empty()) fail("'hit' needs the child that is the area");
-            actions.push_back(std::move(action));
+            // "hide puff{1-8}" acts on puff1 to puff8 in turn.
+            const auto open = action.target.find('{');
+            if (open == std::string::npos) {
+                actions.push_back(std::move(action));
+                continue;
+            }
+            const auto close = action.target.find('}', open);
+            const auto dash = action.target.find('-', open);
+            if (close == std::string::npos || dash == std::string::npos || dash > close)
+                fail("'" + action.target + "' wants {first-last}");
+            const int first = parseFrame(std::string_view(action.target).substr(open + 1, dash - open - 1), "number");
+            const int last = parseFrame(std::string_view(action.target).substr(dash + 1, close - dash - 1), "number");
+            if (last < first) fail("'" + action.target + "' counts backwards");
+            for (int n = first; n <= last; ++n) {
+                FrameAction each = action;
+                each.target = action.target.substr(0, open) + std::to_string(n) + action.target.substr(close + 1);
+                actions.push_back(std::move(each));
+            }
         }
     }
     if (actions.empty()) fail("no actions");
@@ -287,7 +316,7 @@ Matrix parseTransform(std::string_view text) {
             step = turning(values[0]);
             if (count == 3) {
                 step = multiply(Matrix{1, 0, 0, 1, values[1], values[2]},
-                             multiply(step, Matrix{1, 0, 0, 1, -values[1], -values[2]}));
+                                multiply(step, Matrix{1, 0, 0, 1, -values[1], -values[2]}));
             }
         } else if (name == "matrix" && count == 6) {
             step = Matrix{values[0], values[1], values[2], values[3], values[4], values[5]};

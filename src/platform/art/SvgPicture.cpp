@@ -6,6 +6,13 @@
 
 namespace vellmoor {
 
+namespace {
+
+// The documents have neither size nor viewBox, so one unit is one unit of the canvas and their origin stays put.
+constexpr RsvgRectangle documentViewport{0, 0, 1000, 1000};
+
+} // namespace
+
 SvgPicture::SvgPicture(std::string document, std::string origin) : svg(std::move(document)), from(std::move(origin)) {}
 
 SvgPicture::~SvgPicture() {
@@ -29,26 +36,27 @@ void SvgPicture::load() const {
     RsvgRectangle inkRect{};
     RsvgRectangle logicalRect{};
     const std::string id = std::string("#") + drawingId;
-    if (!rsvg_handle_get_geometry_for_element(loaded, id.c_str(), &inkRect, &logicalRect, &error))
+    if (!rsvg_handle_get_geometry_for_layer(loaded, id.c_str(), &documentViewport, &inkRect, &logicalRect, &error))
         failed("librsvg cannot measure the drawing");
     handle = loaded;
     ink = Rect{inkRect.x, inkRect.y, inkRect.width, inkRect.height};
 }
 
 Rect SvgPicture::bounds() const {
+    const std::lock_guard lock(guard);
     load();
     return ink;
 }
 
 void SvgPicture::paint(cairo_t* canvas) const {
+    const std::lock_guard lock(guard);
     load();
     if (ink.empty()) return;
-    // The element is fitted to the viewport; a viewport that is its own ink rectangle keeps its coordinates.
-    const RsvgRectangle viewport{ink.x, ink.y, ink.width, ink.height};
     const std::string id = std::string("#") + drawingId;
     GError* error = nullptr;
-    if (!rsvg_handle_render_element(handle, canvas, id.c_str(), &viewport, &error)) {
-        const std::string message = from + ": librsvg cannot draw it" + (error ? std::string(": ") + error->message : "");
+    if (!rsvg_handle_render_layer(handle, canvas, id.c_str(), &documentViewport, &error)) {
+        const std::string message =
+            from + ": librsvg cannot draw it" + (error ? std::string(": ") + error->message : "");
         if (error) g_error_free(error);
         throw ArtError(message);
     }

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/PaintedImage.h"
 
+#include <mutex>
 #include <string>
 
 typedef struct _RsvgHandle RsvgHandle;
@@ -19,6 +20,8 @@ public:
     /// Throws `ArtError` when librsvg cannot read the drawing.
     [[nodiscard]] Rect bounds() const override;
     void paint(cairo_t* canvas) const override;
+    /// Each picture has a librsvg document of its own, used by one thread at a time.
+    [[nodiscard]] bool paintsOnAnyThread() const override { return true; }
 
     [[nodiscard]] const std::string& document() const { return svg; }
     [[nodiscard]] const std::string& origin() const { return from; }
@@ -31,6 +34,7 @@ private:
 
     std::string svg;
     std::string from;
+    mutable std::mutex guard;
     mutable RsvgHandle* handle = nullptr;
     mutable Rect ink;
 };

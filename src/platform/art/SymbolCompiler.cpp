@@ -25,15 +25,36 @@ using Style = std::map<std::string, StyleValue, std::less<>>;
 /// The `data-` attributes of an element, without the prefix, with those taken through `data-like`.
 using Data = std::map<std::string, std::string, std::less<>>;
 
-constexpr std::string_view inherited[] = {
-    "fill",          "fill-opacity",     "fill-rule",       "stroke",          "stroke-width",
-    "stroke-linecap", "stroke-linejoin", "stroke-miterlimit", "stroke-dasharray", "stroke-dashoffset",
-    "stroke-opacity", "font-family",     "font-size",       "font-weight",     "font-style",
-    "font-stretch",  "text-anchor",      "letter-spacing",  "word-spacing",    "color",
-    "visibility",    "paint-order",      "clip-rule",       "dominant-baseline", "direction",
-    "shape-rendering", "text-rendering", "image-rendering"};
+constexpr std::string_view inherited[] = {"fill",
+                                          "fill-opacity",
+                                          "fill-rule",
+                                          "stroke",
+                                          "stroke-width",
+                                          "stroke-linecap",
+                                          "stroke-linejoin",
+                                          "stroke-miterlimit",
+                                          "stroke-dasharray",
+                                          "stroke-dashoffset",
+                                          "stroke-opacity",
+                                          "font-family",
+                                          "font-size",
+                                          "font-weight",
+                                          "font-style",
+                                          "font-stretch",
+                                          "text-anchor",
+                                          "letter-spacing",
+                                          "word-spacing",
+                                          "color",
+                                          "visibility",
+                                          "paint-order",
+                                          "clip-rule",
+                                          "dominant-baseline",
+                                          "direction",
+                                          "shape-rendering",
+                                          "text-rendering",
+                                          "image-rendering"};
 
-constexpr std::string_view liveAttributes[] = {"name", "is", "hidden", "mask", "tint", "frames",
+constexpr std::string_view liveAttributes[] = {"name", "is",     "hidden",  "mask", "tint", "frames",
                                                "keys", "length", "actions", "loop", "spin", "phase"};
 
 constexpr std::string_view ignoredTags[] = {"defs", "title", "desc", "metadata"};
@@ -46,7 +67,9 @@ bool isIgnored(std::string_view tag) {
     return std::find(std::begin(ignoredTags), std::end(ignoredTags), tag) != std::end(ignoredTags);
 }
 
-std::string_view tagOf(pugi::xml_node node) { return node.name(); }
+std::string_view tagOf(pugi::xml_node node) {
+    return node.name();
+}
 
 std::string hrefOf(pugi::xml_node node) {
     if (const auto href = node.attribute("href"); !href.empty()) return href.value();
@@ -249,7 +272,8 @@ struct SymbolCompiler::Work {
     int wholeNumber(pugi::xml_node node, const Scope& scope, const Data& data, const char* name, int least) const {
         const auto value = art::parseNumber(data.at(name));
         if (!value || *value != std::floor(*value) || *value < least)
-            fail(node, scope, "data-" + std::string(name) + " wants a whole number of at least " + std::to_string(least));
+            fail(node, scope,
+                 "data-" + std::string(name) + " wants a whole number of at least " + std::to_string(least));
         return static_cast<int>(*value);
     }
 
@@ -296,7 +320,8 @@ struct SymbolCompiler::Work {
         }
         // Messages about a copy name the line of the element that was repeated.
         ArtElement origin{nullptr, node};
-        if (const auto found = copiedFrom.find(node.internal_object()); found != copiedFrom.end()) origin = found->second;
+        if (const auto found = copiedFrom.find(node.internal_object()); found != copiedFrom.end())
+            origin = found->second;
         for (const auto& sheet : compiler.sheets.sheets())
             if (node.root() == sheet->document) origin.sheet = sheet.get();
         std::vector<pugi::xml_node> copies;
@@ -338,6 +363,7 @@ struct SymbolCompiler::Work {
             svg = document.append_child("svg");
             svg.append_attribute("xmlns") = "http://www.w3.org/2000/svg";
             svg.append_attribute("xmlns:xlink") = "http://www.w3.org/1999/xlink";
+            svg.append_attribute("overflow") = "visible";
             defs = svg.append_child("defs");
             body = svg.append_child("g");
             body.append_attribute("id") = SvgPicture::drawingId;
@@ -356,7 +382,8 @@ struct SymbolCompiler::Work {
                 const auto data = work.dataOf(source, here);
                 if ((data.contains("is") && data.at("is") == "guide") || data.contains("hidden")) return {};
                 if (data.contains("frames")) {
-                    const auto frames = work.parsed(source, here, "frames", [&] { return art::parseFrames(data.at("frames")); });
+                    const auto frames =
+                        work.parsed(source, here, "frames", [&] { return art::parseFrames(data.at("frames")); });
                     if (!frames.contains(1)) return {};
                 }
             }
@@ -380,7 +407,8 @@ struct SymbolCompiler::Work {
             auto element = into.append_child(source.name());
             for (auto attribute : source.attributes()) {
                 const std::string_view name = attribute.name();
-                if (name == "id" || name.starts_with("data-") || name == "xmlns" || name.starts_with("xmlns:")) continue;
+                if (name == "id" || name.starts_with("data-") || name == "xmlns" || name.starts_with("xmlns:"))
+                    continue;
                 if (name == "href" || name == "xlink:href") {
                     element.append_attribute("xlink:href") = ("#" + import(sheet, attribute.value(), source)).c_str();
                     continue;
@@ -483,8 +511,10 @@ struct SymbolCompiler::Work {
             }
             if (pending.frames) {
                 for (const auto& range : pending.frames->ranges)
-                    if (timeline.declared && std::max(range.first, range.last) > length) late(std::max(range.first, range.last));
-                for (int frame = 1; frame <= length; ++frame) placement.showsOn.push_back(pending.frames->contains(frame));
+                    if (timeline.declared && std::max(range.first, range.last) > length)
+                        late(std::max(range.first, range.last));
+                for (int frame = 1; frame <= length; ++frame)
+                    placement.showsOn.push_back(pending.frames->contains(frame));
             }
         }
     }
@@ -492,8 +522,9 @@ struct SymbolCompiler::Work {
     void checkActions(const Symbol& symbol, pugi::xml_node node, const Scope& scope) const {
         for (const auto& action : symbol.actions) {
             if (action.frame > symbol.length || action.destination > symbol.length)
-                fail(node, scope, "data-actions: frame " + std::to_string(std::max(action.frame, action.destination)) +
-                                      " lies past the length " + std::to_string(symbol.length));
+                fail(node, scope,
+                     "data-actions: frame " + std::to_string(std::max(action.frame, action.destination)) +
+                         " lies past the length " + std::to_string(symbol.length));
             if (!action.target.empty() && !hasPath(symbol, action.target))
                 fail(node, scope, "data-actions: there is no child '" + action.target + "'");
         }
@@ -543,7 +574,8 @@ struct SymbolCompiler::Work {
         family.erase(std::remove(family.begin(), family.end(), '\''), family.end());
         family.erase(std::remove(family.begin(), family.end(), '"'), family.end());
         if (!art::trim(family).empty()) text.font = std::string(art::trim(family));
-        std::string_view size = art::trim(styled("font-size"));
+        const std::string sizeText = styled("font-size");
+        std::string_view size = art::trim(sizeText);
         if (size.ends_with("px")) size.remove_suffix(2);
         text.size = size.empty() ? 16 : art::parseNumber(size).value_or(0);
         if (text.size <= 0) fail(node, scope, "font-size is not a size");
@@ -579,8 +611,10 @@ struct SymbolCompiler::Work {
         std::string content;
         const std::function<void(pugi::xml_node)> gather = [&](pugi::xml_node at) {
             for (auto child : at.children()) {
-                if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) content += child.value();
-                else if (child.type() == pugi::node_element) gather(child);
+                if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
+                    content += child.value();
+                else if (child.type() == pugi::node_element)
+                    gather(child);
             }
         };
         gather(node);
@@ -646,10 +680,14 @@ struct SymbolCompiler::Work {
 
         if (data.contains("is")) {
             const auto& role = data.at("is");
-            if (role == "button") placement.role = Placement::Role::Button;
-            else if (role == "decor") placement.role = Placement::Role::Decor;
-            else if (role == "guide") placement.role = Placement::Role::Guide;
-            else fail(node, scope, "data-is must be button, decor or guide, not '" + role + "'");
+            if (role == "button")
+                placement.role = Placement::Role::Button;
+            else if (role == "decor")
+                placement.role = Placement::Role::Decor;
+            else if (role == "guide")
+                placement.role = Placement::Role::Guide;
+            else
+                fail(node, scope, "data-is must be button, decor or guide, not '" + role + "'");
         }
         placement.hidden = data.contains("hidden") || placement.role == Placement::Role::Guide;
         if (data.contains("mask")) placement.mask = data.at("mask");
@@ -667,7 +705,8 @@ struct SymbolCompiler::Work {
         }
 
         // What it shows.
-        const std::string ownName = scope.owner + "." + (placement.name.empty() ? std::string(tagOf(element)) : placement.name);
+        const std::string ownName =
+            scope.owner + "." + (placement.name.empty() ? std::string(tagOf(element)) : placement.name);
         int ownLength = 0;
         if (kind == Kind::SymbolUse) {
             const std::string name = used.node.attribute("id").value();
@@ -722,8 +761,9 @@ struct SymbolCompiler::Work {
             const int loop = wholeNumber(node, scope, data, "loop", 1);
             if (keys.empty()) fail(node, scope, "data-loop needs data-keys to loop");
             if (keys.back().frame > loop + 1)
-                fail(node, scope, "data-keys: frame " + std::to_string(keys.back().frame) + " lies past the loop of " +
-                                      std::to_string(loop) + " (and its closing key " + std::to_string(loop + 1) + ")");
+                fail(node, scope,
+                     "data-keys: frame " + std::to_string(keys.back().frame) + " lies past the loop of " +
+                         std::to_string(loop) + " (and its closing key " + std::to_string(loop + 1) + ")");
             Placement inner;
             inner.content = placement.content;
             for (int frame = 1; frame <= loop; ++frame) inner.poses.push_back(art::poseAt(keys, Pose{}, frame));
@@ -785,15 +825,19 @@ struct SymbolCompiler::Work {
         scope.sheet = element.sheet;
         scope.symbol = name;
         scope.owner = name;
-        scope.style = merged(merged({}, element.sheet->document.document_element(), element.sheet), element.node,
-                             element.sheet);
+        scope.style =
+            merged(merged({}, element.sheet->document.document_element(), element.sheet), element.node, element.sheet);
         const auto data = dataOf(element.node, scope);
         if (data.contains("is")) {
             const auto& role = data.at("is");
-            if (role == "button") symbol->role = Placement::Role::Button;
-            else if (role == "decor") symbol->role = Placement::Role::Decor;
-            else if (role == "guide") symbol->role = Placement::Role::Guide;
-            else fail(element.node, scope, "data-is must be button, decor or guide, not '" + role + "'");
+            if (role == "button")
+                symbol->role = Placement::Role::Button;
+            else if (role == "decor")
+                symbol->role = Placement::Role::Decor;
+            else if (role == "guide")
+                symbol->role = Placement::Role::Guide;
+            else
+                fail(element.node, scope, "data-is must be button, decor or guide, not '" + role + "'");
         }
         Timeline timeline;
         if (data.contains("length")) timeline.declared = wholeNumber(element.node, scope, data, "length", 1);

@@ -74,11 +74,11 @@ namespace vellmoor::pixels {
     return {left, top, std::round(r.right()) - left, std::round(r.bottom()) - top};
 }
 
-/// Whether the map only moves and scales by `scale` each way, without turning or mirroring.
-[[nodiscard]] inline bool isUpright(const Matrix& m, double scale) {
-    const double tolerance = 1e-9 * std::max(1.0, scale);
-    return std::abs(m.b) < tolerance && std::abs(m.c) < tolerance && std::abs(m.a - scale) < tolerance * 1e3 &&
-           std::abs(m.d - scale) < tolerance * 1e3;
+/// Whether the map only moves and scales by `scale`, give or take `slack`, without turning or mirroring.
+[[nodiscard]] inline bool isUpright(const Matrix& m, double scale, double slack) {
+    const double turn = 1e-9 * std::max(1.0, scale);
+    return std::abs(m.b) < turn && std::abs(m.c) < turn && std::abs(m.a - scale) <= slack &&
+           std::abs(m.d - scale) <= slack;
 }
 
 /// How much the map enlarges a length, as the larger of its two axes.

@@ -5,15 +5,17 @@
 #include "runtime/display/TextField.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <exception>
+#include <thread>
 #include <vector>
 
 namespace vellmoor {
 
 namespace {
 
-/// Scales closer than this share their pixels, so that a wobble in the arithmetic draws nothing twice.
-constexpr double scaleStep = 1.0 / 256;
+constexpr double scaleStep = RasterCache::scaleStep;
 
 std::size_t bytesOf(const Raster& raster) {
     return static_cast<std::size_t>(raster.pixels.width()) * static_cast<std::size_t>(raster.pixels.height()) * 4;
@@ -30,6 +32,15 @@ double textMargin(const TextImage& text) {
     return text.style.outlineWidth + largest * 0.3 + 1;
 }
 
+bool coversAll(const Bitmap& bitmap) {
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const std::uint32_t* row = bitmap.row(y);
+        for (int x = 0; x < bitmap.width(); ++x)
+            if ((row[x] >> 24) != 0xFF) return false;
+    }
+    return true;
+}
+
 } // namespace
 
 RasterCache::RasterCache(ListPainter paintList, std::size_t budgetBytes)
@@ -40,11 +51,8 @@ RasterCache::~RasterCache() = default;
 std::shared_ptr<const Raster> RasterCache::raster(const Image& image, double scale, const ColourTransform& colour) {
     if (dynamic_cast<const SolidImage*>(&image)) return nullptr;
     const std::weak_ptr<const Image> owner = image.weak_from_this();
-    const Key key{&image,
-                  std::llround(std::max(scale, scaleStep) / scaleStep),
-                  {colour.multiplier[0], colour.multiplier[1], colour.multiplier[2], colour.offset[0], colour.offset[1],
-                   colour.offset[2]}};
-    const double keptScale = static_cast<double>(key.scale) * scaleStep;
+    const Key key = keyOf(image, scale, colour);
+    const double keptScale = scaleOf(key);
 
     auto found = entries.find(key);
     if (found != entries.end()) {
@@ -74,32 +82,122 @@ std::shared_ptr<const Raster> RasterCache::raster(const Image& image, double sca
     return made;
 }
 
+namespace {
+
+/// An empty raster for an area of image coordinates at a scale, which shrinks for an area too large. Null for an
+/// empty area.
+std::shared_ptr<Raster> blank(const Rect& bounds, double& scale) {
+    if (pixels::isEmpty(bounds)) return nullptr;
+    const double side = std::max(bounds.width, bounds.height) * scale;
+    if (side > RasterCache::largestSide) scale *= RasterCache::largestSide / side;
+    const Rect area =
+        pixels::outward({bounds.x * scale, bounds.y * scale, bounds.width * scale, bounds.height * scale});
+    return std::make_shared<Raster>(
+        Raster{Bitmap(std::max(1, static_cast<int>(area.width)), std::max(1, static_cast<int>(area.height))), scale,
+               static_cast<int>(area.x), static_cast<int>(area.y)});
+}
+
+Canvas canvasIn(Raster& raster) {
+    Canvas canvas = canvasOn(raster.pixels);
+    cairo_translate(canvas.get(), -raster.offsetX, -raster.offsetY);
+    cairo_scale(canvas.get(), raster.scale, raster.scale);
+    return canvas;
+}
+
+void finish(Raster& raster) {
+    cairo_surface_flush(raster.pixels.surface());
+    raster.opaque = coversAll(raster.pixels);
+}
+
+/// Touches nothing but the image and its own new pixels, so it may run on any thread that the image allows.
+std::shared_ptr<const Raster> paintedRaster(const PaintedImage& image, double scale) {
+    std::shared_ptr<Raster> made = blank(image.bounds(), scale);
+    if (!made) return nullptr;
+    image.paint(canvasIn(*made).get());
+    finish(*made);
+    return made;
+}
+
+} // namespace
+
+void RasterCache::prepare(const std::vector<Wanted>& wanted) {
+    struct Job {
+        Key key;
+        const PaintedImage* image;
+        std::weak_ptr<const Image> owner;
+        std::shared_ptr<const Raster> made;
+    };
+    std::vector<Job> jobs;
+    for (const Wanted& want : wanted) {
+        const auto* painted = dynamic_cast<const PaintedImage*>(want.image);
+        if (!painted || !painted->paintsOnAnyThread()) continue;
+        const Key key = keyOf(*want.image, want.scale, ColourTransform{});
+        const auto found = entries.find(key);
+        if (found != entries.end() && !found->second.owner.expired()) continue;
+        std::weak_ptr<const Image> owner = want.image->weak_from_this();
+        if (owner.expired()) continue;
+        if (std::any_of(jobs.begin(), jobs.end(), [&](const Job& job) { return job.key == key; })) continue;
+        jobs.push_back({key, painted, std::move(owner), nullptr});
+    }
+    if (jobs.size() < 2) return;
+
+    // The frame thread waits while the workers paint; each takes the next image that nobody has taken.
+    const std::size_t workers =
+        std::min({jobs.size(), std::size_t{4}, std::max<std::size_t>(2, std::thread::hardware_concurrency()) - 1});
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failures(workers);
+    {
+        std::vector<std::jthread> threads;
+        for (std::size_t worker = 0; worker < workers; ++worker)
+            threads.emplace_back([&, worker] {
+                try {
+                    for (std::size_t job = next++; job < jobs.size(); job = next++)
+                        jobs[job].made = paintedRaster(*jobs[job].image, scaleOf(jobs[job].key));
+                } catch (...) {
+                    failures[worker] = std::current_exception();
+                    next = jobs.size();
+                }
+            });
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
+    for (Job& job : jobs) {
+        if (!job.made) continue;
+        ++drawnCount;
+        heldBytes += bytesOf(*job.made);
+        entries.insert_or_assign(job.key, Entry{std::move(job.owner), std::move(job.made), frame});
+    }
+}
+
+RasterCache::Key RasterCache::keyOf(const Image& image, double scale, const ColourTransform& colour) {
+    return {&image,
+            std::llround(std::max(scale, scaleStep) / scaleStep),
+            {colour.multiplier[0], colour.multiplier[1], colour.multiplier[2], colour.offset[0], colour.offset[1],
+             colour.offset[2]}};
+}
+
+double RasterCache::scaleOf(const Key& key) {
+    return static_cast<double>(key.scale) * scaleStep;
+}
+
 std::shared_ptr<const Raster> RasterCache::draw(const Image& image, double scale) {
     const auto* painted = dynamic_cast<const PaintedImage*>(&image);
     const auto* textImage = dynamic_cast<const TextImage*>(&image);
     const auto* snapshot = dynamic_cast<const Snapshot*>(&image);
+    if (painted) return paintedRaster(*painted, scale);
 
     Rect bounds = image.bounds();
     if (textImage) {
         const double margin = textMargin(*textImage);
         bounds = {bounds.x - margin, bounds.y - margin, bounds.width + 2 * margin, bounds.height + 2 * margin};
     }
-    if (pixels::isEmpty(bounds)) return nullptr;
-    const double side = std::max(bounds.width, bounds.height) * scale;
-    if (side > largestSide) scale *= largestSide / side;
+    const std::shared_ptr<Raster> made = blank(bounds, scale);
+    if (!made) return nullptr;
+    const Rect area{static_cast<double>(made->offsetX), static_cast<double>(made->offsetY),
+                    static_cast<double>(made->pixels.width()), static_cast<double>(made->pixels.height())};
+    Canvas canvas = canvasIn(*made);
 
-    const Rect area =
-        pixels::outward({bounds.x * scale, bounds.y * scale, bounds.width * scale, bounds.height * scale});
-    auto made = std::make_shared<Raster>(
-        Raster{Bitmap(std::max(1, static_cast<int>(area.width)), std::max(1, static_cast<int>(area.height))), scale,
-               static_cast<int>(area.x), static_cast<int>(area.y)});
-    Canvas canvas = canvasOn(made->pixels);
-    cairo_translate(canvas.get(), -area.x, -area.y);
-    cairo_scale(canvas.get(), scale, scale);
-
-    if (painted) {
-        painted->paint(canvas.get());
-    } else if (textImage) {
+    if (textImage) {
         if (!text) text = std::make_unique<TextSetter>();
         text->paint(canvas.get(), *textImage);
     } else {
@@ -117,13 +215,13 @@ std::shared_ptr<const Raster> RasterCache::draw(const Image& image, double scale
         paintList(content, view, made->pixels);
     }
     if (canvas) canvas.reset();
-    cairo_surface_flush(made->pixels.surface());
+    finish(*made);
     return made;
 }
 
 std::shared_ptr<const Raster> RasterCache::tinted(const Raster& plain, const ColourTransform& colour) {
-    auto made = std::make_shared<Raster>(
-        Raster{Bitmap(plain.pixels.width(), plain.pixels.height()), plain.scale, plain.offsetX, plain.offsetY});
+    auto made = std::make_shared<Raster>(Raster{Bitmap(plain.pixels.width(), plain.pixels.height()), plain.scale,
+                                                plain.offsetX, plain.offsetY, plain.opaque});
     // Premultiplied: a channel becomes c * m + o * alpha, and may not exceed alpha.
     std::array<int, 3> multiplier{}, offset{};
     for (std::size_t i = 0; i < 3; ++i) {

@@ -18,6 +18,8 @@ struct Raster {
     double scale;
     int offsetX;
     int offsetY;
+    /// Every pixel fully opaque: whatever lies beneath it need not be drawn.
+    bool opaque = false;
 };
 
 /// Keeps the pixels of every image that is shown, for each scale and colour transform at which it is shown, while the
@@ -36,6 +38,14 @@ public:
     /// Null for an image that draws nothing, or that is drawn directly (`SolidImage`).
     [[nodiscard]] std::shared_ptr<const Raster> raster(const Image& image, double scale, const ColourTransform& colour);
 
+    struct Wanted {
+        const Image* image;
+        double scale;
+    };
+    /// Draws the untinted pixels that a frame is about to ask for, of the painted images that allow it, on worker
+    /// threads while the caller waits. The first frame of a scene is then not as slow as all its drawings together.
+    void prepare(const std::vector<Wanted>& wanted);
+
     /// Ends a frame: forgets the pixels of images that are gone, and the least recently shown beyond the budget.
     void trim();
 
@@ -44,6 +54,9 @@ public:
     /// How many rasters have been drawn, untinted or tinted, since the cache was made.
     [[nodiscard]] std::size_t drawn() const { return drawnCount; }
 
+    /// Scales closer than this share their pixels, so that a wobble in the arithmetic draws nothing twice. Fine
+    /// enough that a picture across the whole screen is out by a tenth of a pixel at most when shown unscaled.
+    static constexpr double scaleStep = 1.0 / 4096;
     /// The largest side of a raster; an image shown larger is drawn at a smaller scale and enlarged.
     static constexpr int largestSide = 4096;
 
@@ -53,6 +66,7 @@ private:
         std::int64_t scale;
         std::array<float, 6> colour;
         auto operator<=>(const Key&) const = default;
+        bool operator==(const Key&) const = default;
     };
     struct Entry {
         std::weak_ptr<const Image> owner;
@@ -60,6 +74,8 @@ private:
         std::uint64_t lastShown;
     };
 
+    [[nodiscard]] static Key keyOf(const Image& image, double scale, const ColourTransform& colour);
+    [[nodiscard]] static double scaleOf(const Key& key);
     [[nodiscard]] std::shared_ptr<const Raster> draw(const Image& image, double scale);
     [[nodiscard]] static std::shared_ptr<const Raster> tinted(const Raster& plain, const ColourTransform& colour);
     void forget(std::map<Key, Entry>::iterator entry);

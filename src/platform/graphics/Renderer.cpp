@@ -77,6 +77,12 @@ struct Renderer::Sprite {
     Rect box;
 
     bool operator==(const Sprite&) const = default;
+
+    /// Whether it paints every pixel of an area opaquely.
+    [[nodiscard]] bool hides(const Rect& area) const {
+        if (!whole || alpha < 1 || (raster && !raster->opaque)) return false;
+        return box.x <= area.x && box.y <= area.y && box.right() >= area.right() && box.bottom() >= area.bottom();
+    }
 };
 
 Renderer::Renderer()
@@ -110,6 +116,12 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
     const double viewScale = pixels::largestScale(view);
     std::vector<Sprite> sprites;
     sprites.reserve(list.size());
+
+    std::vector<RasterCache::Wanted> wanted;
+    for (const DrawOp& op : list)
+        if (op.image && op.state.alpha > 0)
+            wanted.push_back({op.image.get(), (op.state.restScale > 0 ? op.state.restScale : 1) * viewScale});
+    cache->prepare(wanted);
 
     for (const DrawOp& op : list) {
         const DrawState& state = op.state;
@@ -146,7 +158,8 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
                                                  raster.offsetX / raster.scale, raster.offsetY / raster.scale});
             const Rect pixelsArea{0, 0, static_cast<double>(raster.pixels.width()),
                                   static_cast<double>(raster.pixels.height())};
-            if (pixels::isUpright(toBitmap, raster.scale)) {
+            // Drawn at a scale within one step of this one: shown as it is, on whole pixels.
+            if (pixels::isUpright(toBitmap, raster.scale, RasterCache::scaleStep)) {
                 sprite.whole = true;
                 sprite.place = Matrix::translation(std::round(fromRaster.tx), std::round(fromRaster.ty));
                 sprite.box = pixels::intersect(pixels::apply(sprite.place, pixelsArea), reach);
@@ -165,12 +178,21 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
     cairo_t* cr = canvas.get();
     cairo_rectangle(cr, area.x, area.y, area.width, area.height);
     cairo_clip(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_rgba(cr, 0, 0, 0, opaque ? 1 : 0);
-    cairo_paint(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
 
-    for (const Sprite& sprite : sprites) {
+    // What lies under an opaque sprite that covers the whole area is not drawn: mostly, the backdrop.
+    std::size_t first = sprites.size();
+    while (first > 0 && !sprites[first - 1].hides(area)) --first;
+    if (first == 0) {
+        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+        cairo_set_source_rgba(cr, 0, 0, 0, opaque ? 1 : 0);
+        cairo_paint(cr);
+        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+    } else {
+        --first;
+    }
+
+    for (std::size_t index = first; index < sprites.size(); ++index) {
+        const Sprite& sprite = sprites[index];
         const Rect reach = pixels::intersect(sprite.box, area);
         if (pixels::isEmpty(reach)) continue;
         cairo_save(cr);
@@ -195,9 +217,9 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
                 const cairo_matrix_t place = pixels::toCairo(sprite.place);
                 cairo_transform(cr, &place);
                 cairo_set_source_surface(cr, surface, 0, 0);
+                // Beyond its edge a raster reads as transparent, so the upright box alone bounds the work.
                 cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-                cairo_rectangle(cr, 0, 0, sprite.raster->pixels.width(), sprite.raster->pixels.height());
-                cairo_clip(cr);
+                cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
             }
             if (sprite.alpha >= 1)
                 cairo_paint(cr);

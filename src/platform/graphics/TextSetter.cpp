@@ -84,6 +84,22 @@ void keepWordsWhole(const std::string& text, PangoAttrList* attributes) {
     close(end);
 }
 
+int roomFor(const TextStyle& style) {
+    return std::max(style.lines, 1);
+}
+
+/// The lines that the text breaks itself.
+int paragraphs(const TextImage& text) {
+    int count = 1;
+    for (const TextRun& run : text.runs) count += static_cast<int>(std::count(run.text.begin(), run.text.end(), '\n'));
+    return count;
+}
+
+/// How many lines of a layout are shown.
+int shownLines(PangoLayout* layout, const TextImage& text) {
+    return std::min(pango_layout_get_line_count(layout), std::max(roomFor(text.style), paragraphs(text)));
+}
+
 /// A line of the layout and where it stands.
 struct PlacedLine {
     PangoLayoutLine* line;
@@ -151,11 +167,17 @@ struct TextSetter::Pango {
         return layout;
     }
 
-    [[nodiscard]] static bool fits(PangoLayout* layout, const TextStyle& style) {
-        if (pango_layout_get_line_count(layout) > std::max(style.lines, 1)) return false;
+    /// A text fits when it is no wider than the field and takes no more lines than it has. Breaks that the text
+    /// makes itself are all kept: where they are more than the field's lines, the text is set smaller until all of
+    /// them fit in the field's height.
+    [[nodiscard]] static bool fits(PangoLayout* layout, const TextImage& text, double scale) {
+        const int room = roomFor(text.style);
+        const int lines = pango_layout_get_line_count(layout);
+        if (lines > std::max(room, paragraphs(text))) return false;
+        if (lines > room && lines * scale > room + 1e-9) return false;
         PangoRectangle logical;
         pango_layout_get_extents(layout, nullptr, &logical);
-        return logical.width <= style.width * PANGO_SCALE + PANGO_SCALE / 2;
+        return logical.width <= text.style.width * PANGO_SCALE + PANGO_SCALE / 2;
     }
 
     /// The largest scale, up to 1, at which the text fits; the smallest allowed one when none does.
@@ -163,15 +185,15 @@ struct TextSetter::Pango {
         const TextStyle& style = text.style;
         {
             Layout whole(layOut(text, 1));
-            if (fits(whole.get(), style)) return 1;
-            if (style.lines <= 1) {
+            if (fits(whole.get(), text, 1)) return 1;
+            if (style.lines <= 1 && paragraphs(text) == 1) {
                 // One line: the width shrinks in proportion, so start there and correct for rounding.
                 PangoRectangle logical;
                 pango_layout_get_extents(whole.get(), nullptr, &logical);
                 double scale = std::clamp(style.width * PANGO_SCALE / std::max(logical.width, 1), smallestScale, 1.0);
                 for (int attempt = 0; attempt < 8 && scale > smallestScale; ++attempt) {
                     Layout trial(layOut(text, scale));
-                    if (fits(trial.get(), style)) return scale;
+                    if (fits(trial.get(), text, scale)) return scale;
                     scale = std::max(smallestScale, scale * 0.98);
                 }
                 return scale;
@@ -181,7 +203,7 @@ struct TextSetter::Pango {
         for (int step = 0; step < 10; ++step) {
             const double middle = (low + high) / 2;
             Layout trial(layOut(text, middle));
-            (fits(trial.get(), style) ? low : high) = middle;
+            (fits(trial.get(), text, middle) ? low : high) = middle;
         }
         return low;
     }
@@ -193,7 +215,7 @@ TextSetter::~TextSetter() = default;
 TextSetter::Fit TextSetter::fit(const TextImage& text) {
     const double scale = pango->fitScale(text);
     Layout layout(pango->layOut(text, scale));
-    Fit fit{scale, std::min(pango_layout_get_line_count(layout.get()), std::max(text.style.lines, 1)), {}};
+    Fit fit{scale, shownLines(layout.get(), text), {}};
     for (int index = 0; index < fit.lines; ++index)
         fit.lineStarts.push_back(
             static_cast<std::size_t>(pango_layout_get_line_readonly(layout.get(), index)->start_index));
@@ -206,10 +228,10 @@ TextSetter::Fit TextSetter::paint(cairo_t* canvas, const TextImage& text) {
     const double scale = pango->fitScale(text);
     Layout layout(pango->layOut(text, scale));
 
-    const int room = std::max(style.lines, 1);
-    const int used = std::min(pango_layout_get_line_count(layout.get()), room);
+    const int used = shownLines(layout.get(), text);
     const double advance = style.lineHeight * style.size * scale;
-    const double top = style.middle ? (room - used) * advance / 2 : 0;
+    const double top =
+        style.middle ? std::max(0.0, roomFor(style) * style.lineHeight * style.size - used * advance) / 2 : 0;
 
     std::vector<PlacedLine> lines;
     for (int index = 0; index < used; ++index) {

@@ -11,9 +11,21 @@ namespace vellmoor {
 
 namespace {
 
-/// How deep frame actions may send clips on to other frames before the art counts as going round in a loop.
-constexpr int deepestSending = 64;
-int sendingDepth = 0;
+/// Counts how deep frame actions have sent clips on to other frames, to catch art that sends them round forever.
+class Sending {
+public:
+    explicit Sending(const Symbol& symbol) {
+        if (depth >= deepest) throw ArtError(symbol.name + ": frame actions send the clip from frame to frame forever");
+        ++depth;
+    }
+    Sending(const Sending&) = delete;
+    Sending& operator=(const Sending&) = delete;
+    ~Sending() { --depth; }
+
+private:
+    static constexpr int deepest = 64;
+    static inline int depth = 0;
+};
 
 std::map<std::string, detail::ClipFactory, std::less<>>& bindings() {
     static std::map<std::string, detail::ClipFactory, std::less<>> classes;
@@ -150,6 +162,9 @@ void Clip::place(const Placement& placement) {
         }
     } else if (placement.role == Placement::Role::Guide) {
         node->isVisible = false;
+        node->input = false;
+    } else if (placement.role == Placement::Role::Decor) {
+        node->input = false;
     }
     const bool group = clip && clip->symbol->length == 0 && !clip->tracks.empty();
     if (!placement.poses.empty() || !placement.showsOn.empty() || group) tracks.push_back({node.get(), &placement});
@@ -178,6 +193,7 @@ void Clip::takeRole(Placement::Role role) {
 void Clip::showFrame(int frame) {
     const auto index = static_cast<std::size_t>(frame - 1);
     for (const Track& track : tracks) {
+        if (track.node->owner != this) continue; // taken off by code, and no longer part of this timeline
         const Placement& placement = *track.placement;
         if (!placement.showsOn.empty()) {
             track.node->onFrame = index < placement.showsOn.size() && placement.showsOn[index];
@@ -197,30 +213,21 @@ void Clip::goTo(int frame) {
     currentFrame = next;
     actionPending = false;
     showFrame(next);
-    if (sendingDepth >= deepestSending) {
-        throw ArtError(symbol->name + ": frame actions send the clip from frame to frame without end");
-    }
-    ++sendingDepth;
-    struct Back {
-        Back(const Back&) = delete;
-        Back& operator=(const Back&) = delete;
-        Back() = default;
-        ~Back() { --sendingDepth; }
-    } const back;
-    for (const FrameAction& action : symbol->actions) {
-        if (action.frame == next) perform(action);
-    }
-    // Its own code hears of the frame only if the art's action left it there.
-    if (currentFrame == next) onFrameReached(next);
+    const Sending sending(*symbol);
+    arrive(next);
 }
 
 void Clip::runPendingAction() {
     if (!actionPending) return;
     actionPending = false;
-    const int frame = currentFrame;
+    arrive(currentFrame);
+}
+
+void Clip::arrive(int frame) {
     for (const FrameAction& action : symbol->actions) {
         if (action.frame == frame) perform(action);
     }
+    // Its own code hears of the frame only if the art's action left it there.
     if (currentFrame == frame) onFrameReached(frame);
 }
 

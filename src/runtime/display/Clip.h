@@ -67,6 +67,7 @@ private:
     void showFrame(int frame);
     void goTo(int frame);
     void runPendingAction();
+    void arrive(int frame);
     void perform(const FrameAction& action);
 
     std::shared_ptr<const Symbol> symbol;

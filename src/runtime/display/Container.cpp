@@ -76,10 +76,10 @@ Container* Container::targetAt(Point stagePoint, Point local) {
             Node& node = **child;
             if (!node.shown() || node.isMask) continue;
             const Point inner = node.matrix().inverted().map(local);
-            if (auto* container = dynamic_cast<Container*>(&node)) {
-                if (Container* found = container->targetAt(stagePoint, inner)) return found;
-            } else if (input && !area && maskAdmits(node, stagePoint) && node.covers(inner)) {
-                // A picture or a text is part of its container.
+            if (node.holdsChildren) {
+                if (Container* found = static_cast<Container&>(node).targetAt(stagePoint, inner)) return found;
+            } else if (input && !area && node.input && maskAdmits(node, stagePoint) && node.covers(inner)) {
+                // A picture or a text is part of its container, unless it was told to take no input.
                 return this;
             }
         }

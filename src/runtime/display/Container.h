@@ -7,10 +7,11 @@ namespace vellmoor {
 /// A node that holds others, bottom to top.
 ///
 /// Only containers are targets of pointer events: a press on a picture or a text goes to the container that holds it.
-/// When that takes no input, the press falls through to whatever lies below.
+/// When that takes no input, or the picture or text itself was told to take none, the press falls through to whatever
+/// lies below.
 class Container : public Node {
 public:
-    Container() = default;
+    Container() { holdsChildren = true; }
     ~Container() override;
 
     [[nodiscard]] const std::vector<std::shared_ptr<Node>>& children() const { return nodes; }
@@ -39,7 +40,8 @@ public:
     /// Switches input on or off for it and for its children together.
     void setInputEnabled(bool enabled);
 
-    /// Takes its own input over the bounds of `area`, hidden or not, in place of its content. Null goes back.
+    /// Takes its own input over the bounds of `area`, hidden or not, in place of its pictures and texts; children that
+    /// take input themselves still come first. Null goes back.
     void setHitArea(Node* area) { hitAreaNode = area ? Weak<>(*area) : Weak<>(); }
     [[nodiscard]] Node* hitArea() const { return hitAreaNode.get(); }
 

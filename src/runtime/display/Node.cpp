@@ -151,7 +151,6 @@ bool Node::reachableAt(Point stagePoint) const {
 ImagePtr Node::snapshot(const Matrix& placement, double width, double height) const {
     DrawState state;
     state.matrix = placement;
-    state.colour = colour;
     state.clip = Rect{0, 0, width, height};
     DrawList content;
     drawContent(content, state);

@@ -117,7 +117,8 @@ public:
     /// Sends an event on this object and then on each of the ancestors that it has now.
     void dispatch(std::string_view type, Point stagePosition);
 
-    /// Its content as it looks now, without its own pose, mapped by `placement` into an image of the given size.
+    /// Its content as it looks now, without its own pose, colour transform or visibility, mapped by `placement` into an
+    /// image of the given size.
     [[nodiscard]] ImagePtr snapshot(const Matrix& placement, double width, double height) const;
     /// The same for an area of its own coordinates, whose top-left corner becomes the image's origin.
     [[nodiscard]] ImagePtr snapshot(const Rect& area) const;
@@ -162,6 +163,7 @@ private:
     bool isMask = false;
     bool onFrame = true;
     bool input = true;
+    bool holdsChildren = false; // a container: spares hit testing a cast for every node
     std::map<std::string, Signal<const PointerEvent&>, std::less<>> listeners;
 };
 

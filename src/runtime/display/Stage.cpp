@@ -44,6 +44,7 @@ ImagePtr Stage::image(std::string_view symbolName) {
 
 void Stage::advance() {
     if (rate <= 0) return;
+    settle(); // clips made since the last call have run their first frames before they move on
     // First every playing clip moves on; no code runs meanwhile, so the registry stays as it is.
     std::size_t kept = 0;
     for (std::size_t index = 0; index < timelines.size(); ++index) {
@@ -75,6 +76,7 @@ void Stage::pointer(std::string_view type, Point position) {
     const Weak<Container> aim(*target);
     hover(target);
     if (Container* still = aim.get()) still->dispatch(type, position);
+    settle();
 }
 
 void Stage::pointerGone() {
@@ -83,6 +85,7 @@ void Stage::pointerGone() {
         if (Node* gone = node.get()) gone->notify({PointerEvent::leave, pointerPosition, gone});
     }
     onPointerGone.emit();
+    settle();
 }
 
 void Stage::hover(Container* target) {

@@ -45,8 +45,9 @@ public:
     /// One frame, but for the drawing, settled at the end. Nothing at frame rate 0. Timers are not fired here: the
     /// host calls `timers.fire()` as well, at any frame rate.
     void advance();
-    /// A press, release or move, sent on whatever takes input there, or else on the stage.
+    /// A press, release or move, sent on whatever takes input there, or else on the stage. Settled at the end.
     void pointer(std::string_view type, Point position);
+    /// Each object under the pointer hears it leave, then `onPointerGone` runs. Settled at the end.
     void pointerGone();
     /// Runs the first-frame actions of new clips and frees removed objects. Due after any other call into the app.
     void settle();

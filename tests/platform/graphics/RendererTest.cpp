@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace vellmoor {
 namespace {
@@ -214,6 +215,14 @@ TEST(Renderer, HiDpiScreensGetPixelsDrawnAtTheirScale) {
         cairo_fill(canvas);
     });
     Renderer renderer;
+    // At the odd scale of a window of any size, an upright picture is still its pixels, moved by whole pixels.
+    const double odd = 777.0 / 640;
+    const Bitmap near = renderer.picture({at(checker, 10, 10)}, {0, 0, 20, 20}, odd);
+    const Bitmap moved = renderer.picture({at(checker, 10.3, 10)}, {0, 0, 20, 20}, odd);
+    EXPECT_EQ(checker->paints, 1);
+    for (int y = 0; y < near.height(); ++y)
+        for (int x = 0; x + 1 < near.width(); ++x)
+            ASSERT_EQ(pixel(moved, x + 1, y), pixel(near, x, y)) << x << ", " << y;
     renderer.render({at(checker, 10, 10)}, 1280, 1920);
     const Bitmap& screen = renderer.screen();
     for (int y = 0; y < 8; ++y)
@@ -309,6 +318,86 @@ TEST(Picture, SnapshotShowsItsFrozenContentCutToItsSize) {
     EXPECT_EQ(inked(draw(renderer, list)), (Rect{5, 5, 4, 4}));
     // Handed over as one image, it is drawn as one.
     EXPECT_EQ(inked(draw(renderer, {{snapshot, placed}})), (Rect{5, 5, 4, 4}));
+}
+
+} // namespace
+} // namespace vellmoor
+
+namespace vellmoor {
+namespace {
+
+TEST(Renderer, OnlyAWhollyOpaquePictureHidesWhatLiesUnder) {
+    const auto under = std::make_shared<SolidImage>(Rect{0, 0, 640, 960}, 0xFF0000);
+    const auto cover = block({0, 0, 640, 960}, 0x00FF00);
+    // The same cover with one transparent pixel at (300, 300).
+    const auto holed = std::make_shared<testing::Painted>(Rect{0, 0, 640, 960}, [](cairo_t* canvas) {
+        cairo_set_source_rgb(canvas, 0, 1, 0);
+        cairo_rectangle(canvas, 0, 0, 640, 300);
+        cairo_rectangle(canvas, 0, 300, 300, 1);
+        cairo_rectangle(canvas, 301, 300, 339, 1);
+        cairo_rectangle(canvas, 0, 301, 640, 659);
+        cairo_fill(canvas);
+    });
+    const auto glass = std::make_shared<SolidImage>(Rect{0, 0, 20, 20}, 0x0000FF);
+    for (const ImagePtr& over : {ImagePtr(cover), ImagePtr(holed)}) {
+        Renderer renderer;
+        ASSERT_TRUE(renderer.render({at(under, 0, 0), at(over, 0, 0), at(glass, 305, 295, 0.5)}, 640, 960));
+        const_cast<Bitmap&>(renderer.screen()).row(300)[300] = 0xFFFFFFFF; // stale pixels must not show through
+        ASSERT_TRUE(renderer.render({at(under, 0, 0), at(over, 0, 0), at(glass, 295, 295, 0.5)}, 640, 960));
+        const Bitmap& screen = renderer.screen();
+        EXPECT_EQ(pixel(screen, 318, 298), 0xFF00FF00u) << "where the glass was";
+        // Half the glass over the cover, or over the red that shows through the cover's hole.
+        const std::uint32_t seen = pixel(screen, 300, 300);
+        EXPECT_NEAR(redOf(seen), over == cover ? 0 : 128, 1);
+        EXPECT_NEAR(greenOf(seen), over == cover ? 128 : 0, 1);
+        EXPECT_NEAR(blueOf(seen), 128, 1);
+    }
+}
+
+} // namespace
+} // namespace vellmoor
+
+namespace vellmoor {
+namespace {
+
+/// A block that may be painted off the frame thread, and says on which thread it was.
+class ThreadedBlock final : public PaintedImage {
+public:
+    explicit ThreadedBlock(Colour colour) : colour(colour) {}
+    [[nodiscard]] Rect bounds() const override { return {0, 0, 10, 10}; }
+    [[nodiscard]] bool paintsOnAnyThread() const override { return true; }
+    void paint(cairo_t* canvas) const override {
+        painter = std::this_thread::get_id();
+        ++paints;
+        cairo_set_source_rgb(canvas, ((colour >> 16) & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                             (colour & 0xFF) / 255.0);
+        cairo_paint(canvas);
+    }
+
+    mutable std::thread::id painter;
+    mutable int paints = 0;
+
+private:
+    Colour colour;
+};
+
+TEST(Renderer, PaintsWhatAllowsItOnWorkerThreadsOnce) {
+    std::vector<std::shared_ptr<ThreadedBlock>> blocks;
+    DrawList list;
+    for (int i = 0; i < 12; ++i) {
+        blocks.push_back(std::make_shared<ThreadedBlock>(0x010000u * static_cast<Colour>(20 * i + 10)));
+        list.push_back(at(blocks.back(), 10.0 * i, 0));
+        list.push_back(at(blocks.back(), 10.0 * i, 20));
+    }
+    Renderer renderer;
+    const Bitmap picture = renderer.picture(list, {0, 0, 120, 30});
+    (void)renderer.picture(list, {0, 0, 120, 30});
+    for (int i = 0; i < 12; ++i) {
+        EXPECT_EQ(blocks[i]->paints, 1);
+        EXPECT_NE(blocks[i]->painter, std::this_thread::get_id());
+        EXPECT_EQ(pixel(picture, 10 * i + 5, 25), 0xFF000000u | (0x010000u * static_cast<Colour>(20 * i + 10)));
+    }
+    EXPECT_EQ(renderer.rastersDrawn(), 12u);
 }
 
 } // namespace

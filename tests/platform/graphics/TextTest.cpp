@@ -95,6 +95,7 @@ TEST(Text, WrapsInsideTheWidthAndShrinksUntilItFits) {
         {"too long for two lines", style(120, 2), "오래된 증기 기관을 다시 돌려서 어두운 마을에 불을 밝혀요", 2, true},
         {"a line break of its own", style(200, 2), "첫 줄\n둘째 줄", 2, false},
         {"one long word", style(60, 2), "오래된증기기관을", 1, true},
+        {"more breaks of its own than lines", style(200), "첫 줄\n둘째 줄", 2, true},
     };
     Sheet sheet;
     for (const Case& c : cases) {
