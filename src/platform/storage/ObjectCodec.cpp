@@ -4,6 +4,7 @@
 #include <zlib.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <optional>
 
@@ -69,7 +70,9 @@ std::optional<std::int32_t> integer(const json& number) {
 std::optional<StoredValue> decodeValue(const json& encoded, int depth) {
     if (encoded.is_null()) return StoredValue();
     if (!encoded.is_object() || encoded.size() != 1 || depth > maxDepth) return std::nullopt;
-    const auto& [tag, held] = *encoded.items().begin();
+    auto only = encoded.begin();
+    const std::string& tag = only.key();
+    const json& held = only.value();
     if (tag == "i") {
         if (auto value = integer(held)) return StoredValue(*value);
     } else if (tag == "d") {
@@ -119,7 +122,77 @@ ObjectRead failed(ReadFailure failure) {
     return ObjectRead{{}, failure};
 }
 
+json plainValue(const StoredValue& value) {
+    return std::visit(
+        [](const auto& held) -> json {
+            using T = std::decay_t<decltype(held)>;
+            if constexpr (std::is_same_v<T, std::monostate>)
+                return nullptr;
+            else if constexpr (std::is_same_v<T, double>)
+                return std::isfinite(held) ? json(held) : json(nullptr);
+            else if constexpr (std::is_same_v<T, std::vector<double>>) {
+                json values = json::array();
+                for (double element : held) values.push_back(std::isfinite(element) ? json(element) : json(nullptr));
+                return values;
+            } else if constexpr (std::is_same_v<T, StoredValue::List>) {
+                json values = json::array();
+                for (const StoredValue& element : held) values.push_back(plainValue(element));
+                return values;
+            } else {
+                return json(held);
+            }
+        },
+        value.kind);
+}
+
+std::optional<StoredValue> fromPlainValue(const json& plain, int depth) {
+    if (depth > maxDepth) return std::nullopt;
+    if (plain.is_null()) return StoredValue();
+    if (plain.is_string()) return StoredValue(plain.get<std::string>());
+    if (plain.is_number()) {
+        if (auto whole = integer(plain)) return StoredValue(*whole);
+        return StoredValue(plain.get<double>());
+    }
+    if (!plain.is_array()) return std::nullopt;
+    bool integers = true;
+    bool numbers = true;
+    for (const json& element : plain) {
+        integers = integers && integer(element).has_value();
+        numbers = numbers && element.is_number();
+    }
+    if (integers) {
+        std::vector<std::int32_t> values;
+        for (const json& element : plain) values.push_back(*integer(element));
+        return StoredValue(std::move(values));
+    }
+    if (numbers) return StoredValue(plain.get<std::vector<double>>());
+    StoredValue::List values;
+    for (const json& element : plain) {
+        auto value = fromPlainValue(element, depth + 1);
+        if (!value) return std::nullopt;
+        values.push_back(std::move(*value));
+    }
+    return StoredValue(std::move(values));
+}
+
 } // namespace
+
+json toPlainJson(const StoredObject& object) {
+    json plain = json::object();
+    for (const auto& [key, value] : object) plain[key] = plainValue(value);
+    return plain;
+}
+
+std::optional<StoredObject> fromPlainJson(const json& plain) {
+    if (!plain.is_object()) return std::nullopt;
+    StoredObject object;
+    for (const auto& [key, element] : plain.items()) {
+        auto value = fromPlainValue(element, 0);
+        if (!value) return std::nullopt;
+        object.emplace(key, std::move(*value));
+    }
+    return object;
+}
 
 std::string encodeObject(const StoredObject& object) {
     json body = json::object();

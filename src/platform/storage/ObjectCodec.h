@@ -2,6 +2,9 @@
 
 #include "runtime/services/Storage.h"
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -13,5 +16,13 @@ namespace vellmoor {
 [[nodiscard]] std::string encodeObject(const StoredObject& object);
 /// `EndOfData` when the bytes stop early, `Damaged` when they are not an object that `encodeObject` wrote.
 [[nodiscard]] ObjectRead decodeObject(std::string_view bytes);
+
+/// The object as plain JSON, for tools that show or set save keys: numbers, texts, arrays and null, without kinds.
+/// NaN and the infinities, which JSON cannot hold, become null.
+[[nodiscard]] nlohmann::json toPlainJson(const StoredObject& object);
+/// Plain JSON as an object: whole numbers that fit 32 bits become integers, other numbers doubles, arrays of such
+/// integers integer vectors, arrays of numbers double vectors, other arrays lists. Nothing when the JSON is not an
+/// object, or holds objects or Booleans inside it.
+[[nodiscard]] std::optional<StoredObject> fromPlainJson(const nlohmann::json& plain);
 
 } // namespace vellmoor
