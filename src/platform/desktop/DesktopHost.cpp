@@ -118,7 +118,7 @@ int DesktopHost::run(const AppFactory& factory) {
         const auto soonest = [&](double moment) { wake = wake ? std::min(*wake, moment) : moment; };
         if (framing) soonest(loop.nextFrame);
         if (const auto due = stage.timers.nextDue()) soonest(static_cast<double>(*due));
-        if (http.busy()) soonest(static_cast<double>(now + webPollPeriod));
+        if (http.pending() > 0) soonest(static_cast<double>(now + webPollPeriod));
         SDL_Event event;
         bool got = false;
         if (wake) {

@@ -2,7 +2,7 @@
 
 #include "platform/headless/CallLog.h"
 #include "platform/headless/HeadlessDevice.h"
-#include "platform/headless/PolledHttp.h"
+#include "platform/headless/RecordingHttp.h"
 #include "platform/headless/SilentAudio.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/storage/FolderStorage.h"
@@ -122,7 +122,7 @@ private:
     VirtualClock virtualClock;
     HeadlessDevice headlessDevice;
     SilentAudio audio;
-    OfflineHttp offline;
+    CurlHttp network;
     RecordingHttp http;
     FolderStorage storage;
     Platform services;

@@ -40,9 +40,9 @@ DemoApp::DemoApp(Platform& platform, Stage& stage, DemoRecord& record)
         this->record.note("exiting");
         this->platform.device.exit(0);
     }));
-    auto server = platform.device.setting("appServer");
-    request = platform.http.get("http://" + (server.empty() ? std::string("offline.invalid") : server) + "/hello",
-                                [this](const HttpResponse&) { answered = true; });
+    // Without a server the address has no host, and the request fails at once.
+    const auto server = platform.device.setting("appServer");
+    request = platform.http.get("http://" + server + "/hello", [this](const HttpResponse&) { answered = true; });
 }
 
 DemoApp::~DemoApp() = default;

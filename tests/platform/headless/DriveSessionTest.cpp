@@ -1,5 +1,5 @@
-#include "platform/headless/DemoApp.h"
 #include "platform/headless/DriveSession.h"
+#include "platform/headless/DemoApp.h"
 #include "platform/headless/Harness.h"
 #include "platform/headless/TempFolder.h"
 
@@ -53,7 +53,7 @@ TEST_F(DriveSessionTest, PlaysThroughTheProtocol) {
 
     const auto events = ask("events")["events"];
     ASSERT_EQ(events.size(), 3U);
-    EXPECT_EQ(events[0], json({{"kind", "http"}, {"name", "http://offline.invalid/hello"}}));
+    EXPECT_EQ(events[0], json({{"kind", "http"}, {"name", "http:///hello"}}));
     EXPECT_EQ(events[2], json({{"kind", "sound"}, {"name", "Tap"}}));
 
     const auto file = temp.path / "shot.png";

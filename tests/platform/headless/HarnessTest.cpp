@@ -62,7 +62,7 @@ TEST_F(HarnessTest, TapsGoThroughHitTestingByPathOrPoint) {
 
     const auto events = harness.events();
     ASSERT_GE(events.size(), 3U);
-    EXPECT_EQ(events[0], (OutgoingCall{"http", "http://offline.invalid/hello", {}}));
+    EXPECT_EQ(events[0], (OutgoingCall{"http", "http:///hello", {}}));
     EXPECT_EQ(events[1], (OutgoingCall{"sound", "Tap", {}}));
     EXPECT_TRUE(harness.events().empty()) << "each call is told once";
 
