@@ -80,6 +80,36 @@ TEST_F(HarnessTest, AwayDeactivatesLetsTimersRunAndActivates) {
     EXPECT_THROW(harness.away(-1), DriveError);
 }
 
+TEST_F(HarnessTest, AnAppThatEndsItselfFromATimerWhileAwayIsGoneWithoutAnotherEvent) {
+    // As a watchdog does that ends an app left in the background too long.
+    struct Watchdog final : App {
+        Watchdog(Platform& platform, Stage& stage, std::vector<std::string>& heard) {
+            connections.push_back(stage.timers.every(10'000, [&platform, &stage] {
+                if (stage.frameRate() == 0) platform.device.exit(0);
+            }));
+            connections.push_back(stage.onDeactivate.connect([&] {
+                heard.push_back("deactivate");
+                stage.setFrameRate(0);
+            }));
+            connections.push_back(stage.onActivate.connect([&] { heard.push_back("activate"); }));
+        }
+        std::vector<Connection> connections;
+    };
+    std::vector<std::string> heard;
+    Harness watched(options(), {[&](Platform& platform, Stage& stage) -> std::unique_ptr<App> {
+                                    return std::make_unique<Watchdog>(platform, stage, heard);
+                                },
+                                {}});
+    watched.launch();
+    watched.frames(300);
+    EXPECT_TRUE(watched.running());
+    const auto before = watched.clock().now();
+    watched.away(900);
+    EXPECT_FALSE(watched.running());
+    EXPECT_EQ(heard, std::vector<std::string>{"deactivate"});
+    EXPECT_EQ(watched.clock().now() - before, 900'000) << "the time away passes all the same";
+}
+
 TEST_F(HarnessTest, QuitDeactivatesFirstAndKillSaysNothing) {
     harness.launch();
     EXPECT_THROW(harness.launch(), DriveError);
