@@ -12,7 +12,7 @@ constexpr int rate = 1000; // one frame a millisecond keeps the figures readable
 /// A sound whose left sample is its own frame number, so that the output says where each voice was.
 std::shared_ptr<Pcm> counting(int frames, Pcm::State state = Pcm::State::ready) {
     auto pcm = std::make_shared<Pcm>();
-    for (int i = 0; i < frames; ++i) pcm->samples.insert(pcm->samples.end(), {i / 1000.0f, 0.5f});
+    for (int i = 0; i < frames; ++i) pcm->samples.insert(pcm->samples.end(), {static_cast<std::int16_t>(i), 16384});
     pcm->state = state;
     return pcm;
 }
@@ -26,7 +26,7 @@ std::vector<float> mixed(Mixer& mixer, int frames) {
 std::vector<int> framesHeard(const std::vector<float>& out, float gain) {
     std::vector<int> heard;
     for (std::size_t i = 0; i < out.size(); i += 2)
-        heard.push_back(static_cast<int>(std::lround(out[i] / gain * 1000)));
+        heard.push_back(static_cast<int>(std::lround(out[i] / gain * Pcm::fullScale)));
     return heard;
 }
 

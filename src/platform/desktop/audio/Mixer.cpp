@@ -63,7 +63,7 @@ std::vector<Mixer::Voice> Mixer::takeEnds() {
 
 void Mixer::render(Playing& voice, float* out, int frames) {
     const std::int64_t length = voice.pcm->frames();
-    const float* samples = voice.pcm->samples.data();
+    const std::int16_t* samples = voice.pcm->samples.data();
     int done = 0;
     while (done < frames && !voice.ended) {
         if (voice.position >= length) {
@@ -76,7 +76,7 @@ void Mixer::render(Playing& voice, float* out, int frames) {
             }
         }
         const int run = static_cast<int>(std::min<std::int64_t>(frames - done, length - voice.position));
-        const float* from = samples + 2 * voice.position;
+        const std::int16_t* from = samples + 2 * voice.position;
         float* to = out + 2 * done;
         for (int i = 0; i < run; ++i) {
             if (voice.gain != voice.target) {
@@ -84,8 +84,8 @@ void Mixer::render(Playing& voice, float* out, int frames) {
                 if ((voice.step > 0 && voice.gain > voice.target) || (voice.step < 0 && voice.gain < voice.target))
                     voice.gain = voice.target;
             }
-            to[2 * i] += from[2 * i] * voice.gain;
-            to[2 * i + 1] += from[2 * i + 1] * voice.gain;
+            to[2 * i] += Pcm::heard(from[2 * i]) * voice.gain;
+            to[2 * i + 1] += Pcm::heard(from[2 * i + 1]) * voice.gain;
         }
         voice.position += run;
         done += run;

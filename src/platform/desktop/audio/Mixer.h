@@ -9,13 +9,18 @@
 
 namespace vellmoor {
 
-/// The decoded samples of one sound: interleaved stereo at the mixer's rate. The decoder fills them in once,
-/// possibly while the sound is already asked to play; until then a voice waits at its start.
+/// The decoded samples of one sound: interleaved stereo at the mixer's rate, 16 bits, which is all that the Ogg
+/// files hold and half the memory of floats. The decoder fills them in once, possibly while the sound is already
+/// asked to play; until then a voice waits at its start.
 struct Pcm {
     enum class State { loading, ready, failed };
+    static constexpr float fullScale = 32768.0f;
 
     std::atomic<State> state{State::loading};
-    std::vector<float> samples; // written before `state` becomes ready, read-only after
+    std::vector<std::int16_t> samples; // written before `state` becomes ready, read-only after
+
+    /// A sample as the mixer hears it, in [-1, 1).
+    [[nodiscard]] static float heard(std::int16_t sample) { return static_cast<float>(sample) / fullScale; }
 
     [[nodiscard]] std::int64_t frames() const { return static_cast<std::int64_t>(samples.size() / 2); }
 };

@@ -6,6 +6,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
@@ -20,7 +21,7 @@
 namespace vellmoor {
 namespace {
 
-constexpr int sampleRate = 44100;
+constexpr int sampleRate = mixerRate;
 // 512 frames is 12 ms: a tap is heard at once, and the callback still has room on a busy machine.
 constexpr int bufferFrames = 512;
 
@@ -30,6 +31,22 @@ struct Core {
     /// The end listener of each live channel; touched only on the frame thread.
     std::unordered_map<Mixer::Voice, const std::function<void()>*> listeners;
 };
+
+/// SDL_mixer hands the samples over in the output's format, floats; they are kept in 16 bits.
+std::optional<std::vector<std::int16_t>> decodePcm(const std::filesystem::path& file, std::string* error) {
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
+    if (!chunk) {
+        if (error) *error = Mix_GetError();
+        return std::nullopt;
+    }
+    const auto* samples = reinterpret_cast<const float*>(chunk->abuf);
+    std::vector<std::int16_t> stereo(chunk->alen / sizeof(float) / 2 * 2);
+    std::transform(samples, samples + stereo.size(), stereo.begin(), [](float sample) {
+        return static_cast<std::int16_t>(std::clamp(std::lrint(sample * Pcm::fullScale), -32768L, 32767L));
+    });
+    Mix_FreeChunk(chunk);
+    return stereo;
+}
 
 void fill(void* core, Uint8* stream, int bytes) {
     static_cast<Core*>(core)->mixer.mix(reinterpret_cast<float*>(stream), bytes / static_cast<int>(2 * sizeof(float)));
@@ -50,9 +67,11 @@ public:
     }
 
     void enqueue(std::string asset, std::filesystem::path file, std::shared_ptr<Pcm> pcm) {
+        std::error_code error;
+        const std::uintmax_t bytes = std::filesystem::file_size(file, error);
         {
             const std::scoped_lock guard(lock);
-            jobs.push_back({std::move(asset), std::move(file), std::move(pcm)});
+            jobs.push_back({std::move(asset), std::move(file), std::move(pcm), error ? 0 : bytes});
         }
         wake.notify_one();
     }
@@ -67,6 +86,7 @@ private:
         std::string asset;
         std::filesystem::path file;
         std::shared_ptr<Pcm> pcm;
+        std::uintmax_t bytes = 0;
     };
 
     void run() {
@@ -76,8 +96,11 @@ private:
                 std::unique_lock guard(lock);
                 wake.wait(guard, [this] { return stopping || !jobs.empty(); });
                 if (stopping) break;
-                job = std::move(jobs.front());
-                jobs.pop_front();
+                // Short sounds first: a tap must not wait for a long piece of music.
+                const auto next = std::min_element(jobs.begin(), jobs.end(),
+                                                   [](const Job& a, const Job& b) { return a.bytes < b.bytes; });
+                job = std::move(*next);
+                jobs.erase(next);
             }
             decode(job);
         }
@@ -87,19 +110,18 @@ private:
     void decode(Job& job) {
         // Without any output, not even the dummy one, SDL_mixer cannot decode: the sound is silent, and that is
         // no fault of the file.
-        Mix_Chunk* chunk = deviceOpen ? Mix_LoadWAV(job.file.c_str()) : nullptr;
-        if (!chunk) {
+        std::string error;
+        std::optional<std::vector<std::int16_t>> samples = deviceOpen ? decodePcm(job.file, &error) : std::nullopt;
+        if (!samples) {
             if (deviceOpen) {
                 const std::scoped_lock guard(lock);
-                complaints.push_back("sound " + job.asset + ": cannot decode " + job.file.string() + ": " +
-                                     Mix_GetError() + "; it plays as silence");
+                complaints.push_back("sound " + job.asset + ": cannot decode " + job.file.string() + ": " + error +
+                                     "; it plays as silence");
             }
             job.pcm->state = Pcm::State::failed;
             return;
         }
-        const auto* samples = reinterpret_cast<const float*>(chunk->abuf);
-        job.pcm->samples.assign(samples, samples + chunk->alen / sizeof(float) / 2 * 2);
-        Mix_FreeChunk(chunk);
+        job.pcm->samples = std::move(*samples);
         job.pcm->state = Pcm::State::ready;
     }
 
@@ -249,6 +271,14 @@ private:
 };
 
 } // namespace
+
+std::optional<std::vector<float>> decodeSoundFile(const std::filesystem::path& file, std::string* error) {
+    const std::optional<std::vector<std::int16_t>> pcm = decodePcm(file, error);
+    if (!pcm) return std::nullopt;
+    std::vector<float> heard(pcm->size());
+    std::transform(pcm->begin(), pcm->end(), heard.begin(), Pcm::heard);
+    return heard;
+}
 
 std::unique_ptr<MixerAudio> makeMixerAudio(std::filesystem::path folder, std::function<void(std::string_view)> log) {
     return std::make_unique<SdlMixerAudio>(std::move(folder), std::move(log));

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace vellmoor {
 
@@ -23,6 +26,14 @@ public:
     /// Whether the sound reaches a real device, or SDL's dummy or disk output.
     [[nodiscard]] virtual std::string_view driver() const = 0;
 };
+
+/// The rate of everything the back end plays: decoded sounds and the mix.
+inline constexpr int mixerRate = 44100;
+
+/// Decodes a sound file as the back end hears it: interleaved stereo floats at `mixerRate`. It needs the output
+/// open, so a back end must exist. Nothing when the file is missing or damaged, with the reason in `error`.
+[[nodiscard]] std::optional<std::vector<float>> decodeSoundFile(const std::filesystem::path& file,
+                                                                std::string* error = nullptr);
 
 /// Plays the asset "Name" from `folder`/Name.ogg. `log` takes one line at a time, on the frame thread.
 [[nodiscard]] std::unique_ptr<MixerAudio> makeMixerAudio(std::filesystem::path folder,
