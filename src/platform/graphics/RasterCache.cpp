@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cmath>
 #include <exception>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -32,6 +33,31 @@ double textMargin(const TextImage& text) {
     return text.style.outlineWidth + largest * 0.3 + 1;
 }
 
+template <class T>
+void appendBytes(std::string& to, const T& value) {
+    to.append(reinterpret_cast<const char*>(&value), sizeof value);
+}
+
+/// All that decides how a text looks, as one string: texts with equal ones look alike.
+std::string signatureOf(const TextImage& text) {
+    const TextStyle& style = text.style;
+    std::string signature = style.font;
+    signature += '\0';
+    for (const double number : {style.size, style.width, style.lineHeight, style.outlineWidth})
+        appendBytes(signature, number);
+    for (const std::uint32_t number : {static_cast<std::uint32_t>(style.lines), static_cast<std::uint32_t>(style.align),
+                                       static_cast<std::uint32_t>(style.bold), static_cast<std::uint32_t>(style.middle),
+                                       style.colour, style.outlineColour})
+        appendBytes(signature, number);
+    for (const TextRun& run : text.runs) {
+        appendBytes(signature, run.text.size());
+        signature += run.text;
+        appendBytes(signature, run.colour);
+        appendBytes(signature, run.size);
+    }
+    return signature;
+}
+
 bool coversAll(const Bitmap& bitmap) {
     for (int y = 0; y < bitmap.height(); ++y) {
         const std::uint32_t* row = bitmap.row(y);
@@ -48,8 +74,9 @@ RasterCache::RasterCache(ListPainter paintList, std::size_t budgetBytes)
 
 RasterCache::~RasterCache() = default;
 
-std::shared_ptr<const Raster> RasterCache::raster(const Image& image, double scale, const ColourTransform& colour) {
-    if (dynamic_cast<const SolidImage*>(&image)) return nullptr;
+std::shared_ptr<const Raster> RasterCache::raster(const Image& shown, double scale, const ColourTransform& colour) {
+    if (dynamic_cast<const SolidImage*>(&shown)) return nullptr;
+    const Image& image = standIn(shown);
     const std::weak_ptr<const Image> owner = image.weak_from_this();
     const Key key = keyOf(image, scale, colour);
     const double keptScale = scaleOf(key);
@@ -77,7 +104,7 @@ std::shared_ptr<const Raster> RasterCache::raster(const Image& image, double sca
     // An image that no shared pointer owns cannot say when it is gone, so its pixels are not kept.
     if (made && !owner.expired()) {
         heldBytes += bytesOf(*made);
-        entries.insert_or_assign(key, Entry{owner, made, frame});
+        entries.insert_or_assign(key, Entry{owner, made, frame, !isIdentity(colour)});
     }
     return made;
 }
@@ -87,11 +114,14 @@ namespace {
 /// An empty raster for an area of image coordinates at a scale, which shrinks for an area too large. Null for an
 /// empty area.
 std::shared_ptr<Raster> blank(const Rect& bounds, double& scale) {
-    if (pixels::isEmpty(bounds)) return nullptr;
+    if (pixels::isEmpty(bounds) || !std::isfinite(bounds.width) || !std::isfinite(bounds.height)) return nullptr;
     const double side = std::max(bounds.width, bounds.height) * scale;
     if (side > RasterCache::largestSide) scale *= RasterCache::largestSide / side;
     const Rect area =
         pixels::outward({bounds.x * scale, bounds.y * scale, bounds.width * scale, bounds.height * scale});
+    // Pixel offsets are whole numbers that must stay well inside an int.
+    constexpr double farthest = 1e8;
+    if (!(std::abs(area.x) < farthest && std::abs(area.y) < farthest)) return nullptr;
     return std::make_shared<Raster>(
         Raster{Bitmap(std::max(1, static_cast<int>(area.width)), std::max(1, static_cast<int>(area.height))), scale,
                static_cast<int>(area.x), static_cast<int>(area.y)});
@@ -257,10 +287,22 @@ void RasterCache::forget(std::map<Key, Entry>::iterator entry) {
     entries.erase(entry);
 }
 
+const Image& RasterCache::standIn(const Image& image) {
+    const auto* text = dynamic_cast<const TextImage*>(&image);
+    if (!text || image.weak_from_this().expired()) return image;
+    const std::string signature = signatureOf(*text);
+    auto& first = texts[signature];
+    if (const std::shared_ptr<const Image> alive = first.lock()) return *alive; // lives on in the text's owner
+    first = image.weak_from_this();
+    return image;
+}
+
 void RasterCache::trim() {
+    std::erase_if(texts, [](const auto& text) { return text.second.expired(); });
     for (auto entry = entries.begin(); entry != entries.end();) {
         auto next = std::next(entry);
-        if (entry->second.owner.expired()) forget(entry);
+        const Entry& held = entry->second;
+        if (held.owner.expired() || (held.tinted && held.lastShown != frame)) forget(entry);
         entry = next;
     }
     if (heldBytes > budget) {

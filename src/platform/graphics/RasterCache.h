@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 
 namespace vellmoor {
 
@@ -24,7 +25,7 @@ struct Raster {
 
 /// Keeps the pixels of every image that is shown, for each scale and colour transform at which it is shown, while the
 /// image lives and the cache has room. An image is drawn once for each; equal drawings that share one image share
-/// their pixels.
+/// their pixels, and so do equal texts.
 class RasterCache {
 public:
     /// Draws a list (a snapshot's content) onto a bitmap through a view.
@@ -46,7 +47,8 @@ public:
     /// threads while the caller waits. The first frame of a scene is then not as slow as all its drawings together.
     void prepare(const std::vector<Wanted>& wanted);
 
-    /// Ends a frame: forgets the pixels of images that are gone, and the least recently shown beyond the budget.
+    /// Ends a frame: forgets the pixels of images that are gone, tinted pixels that this frame did not show (a tint
+    /// that animates would otherwise keep one copy for every step), and the least recently shown beyond the budget.
     void trim();
 
     [[nodiscard]] std::size_t bytes() const { return heldBytes; }
@@ -72,8 +74,11 @@ private:
         std::weak_ptr<const Image> owner;
         std::shared_ptr<const Raster> raster;
         std::uint64_t lastShown;
+        bool tinted = false;
     };
 
+    /// The image whose pixels stand for this one: the first shown of the equal texts that are alive.
+    [[nodiscard]] const Image& standIn(const Image& image);
     [[nodiscard]] static Key keyOf(const Image& image, double scale, const ColourTransform& colour);
     [[nodiscard]] static double scaleOf(const Key& key);
     [[nodiscard]] std::shared_ptr<const Raster> draw(const Image& image, double scale);
@@ -84,6 +89,7 @@ private:
     /// Made when the first text is shown, since it loads the fonts.
     std::unique_ptr<TextSetter> text;
     std::map<Key, Entry> entries;
+    std::map<std::string, std::weak_ptr<const Image>> texts;
     std::size_t budget;
     std::size_t heldBytes = 0;
     std::size_t drawnCount = 0;

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
+#include <thread>
 
 namespace vellmoor {
 
@@ -26,8 +28,29 @@ std::array<double, 3> transformed(Colour colour, const ColourTransform& transfor
     return channels;
 }
 
+/// Whether an operation shows anything. A map that is not finite shows nothing, rather than wild pixels.
+bool drawable(const DrawOp& op) {
+    const Matrix& m = op.state.matrix;
+    return op.image && op.state.alpha > 0 && std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) &&
+           std::isfinite(m.d) && std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+/// The scale worth keeping pixels for: the art's own, on this screen.
+double rasterScale(const DrawState& state, double viewScale) {
+    const double rest = state.restScale > 0 && std::isfinite(state.restScale) ? state.restScale : 1;
+    return rest * viewScale;
+}
+
 double area(const Rect& rect) {
     return rect.width * rect.height;
+}
+
+/// Threads are worth starting only for an area at least this large.
+constexpr double smallestShared = 1'000'000; // pixels
+
+std::size_t defaultPainters() {
+    const std::size_t cores = std::thread::hardware_concurrency();
+    return cores < 3 ? 1 : std::min<std::size_t>(4, cores - 1);
 }
 
 /// Fewer, larger areas: two are joined where the joined area costs no more pixels than the two apart.
@@ -92,7 +115,8 @@ Renderer::Renderer()
               composite(sprites, onto, {0, 0, static_cast<double>(onto.width()), static_cast<double>(onto.height())},
                         false);
           },
-          rasterBudget)) {}
+          rasterBudget)),
+      painters(defaultPainters()) {}
 
 Renderer::~Renderer() = default;
 
@@ -119,13 +143,12 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
 
     std::vector<RasterCache::Wanted> wanted;
     for (const DrawOp& op : list)
-        if (op.image && op.state.alpha > 0)
-            wanted.push_back({op.image.get(), (op.state.restScale > 0 ? op.state.restScale : 1) * viewScale});
+        if (drawable(op)) wanted.push_back({op.image.get(), rasterScale(op.state, viewScale)});
     cache->prepare(wanted);
 
     for (const DrawOp& op : list) {
+        if (!drawable(op)) continue;
         const DrawState& state = op.state;
-        if (!op.image || !(state.alpha > 0)) continue;
         Sprite sprite;
         sprite.alpha = std::min(state.alpha, 1.0);
         Rect reach = bitmapArea;
@@ -149,8 +172,7 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
                 sprite.box = pixels::intersect(pixels::outward(pixels::apply(toBitmap, rect)), reach);
             }
         } else {
-            const double restScale = state.restScale > 0 ? state.restScale : 1;
-            sprite.raster = cache->raster(*op.image, restScale * viewScale, state.colour);
+            sprite.raster = cache->raster(*op.image, rasterScale(state, viewScale), state.colour);
             if (!sprite.raster) continue;
             const Raster& raster = *sprite.raster;
             const Matrix fromRaster =
@@ -173,62 +195,113 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
     return sprites;
 }
 
-void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const Rect& area, bool opaque) {
-    Canvas canvas = canvasOn(onto);
-    cairo_t* cr = canvas.get();
-    cairo_rectangle(cr, area.x, area.y, area.width, area.height);
-    cairo_clip(cr);
-
-    // What lies under an opaque sprite that covers the whole area is not drawn: mostly, the backdrop.
-    std::size_t first = sprites.size();
-    while (first > 0 && !sprites[first - 1].hides(area)) --first;
-    if (first == 0) {
-        cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-        cairo_set_source_rgba(cr, 0, 0, 0, opaque ? 1 : 0);
-        cairo_paint(cr);
-        cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-    } else {
-        --first;
-    }
-
-    for (std::size_t index = first; index < sprites.size(); ++index) {
-        const Sprite& sprite = sprites[index];
-        const Rect reach = pixels::intersect(sprite.box, area);
-        if (pixels::isEmpty(reach)) continue;
-        cairo_save(cr);
-        cairo_rectangle(cr, reach.x, reach.y, reach.width, reach.height);
+void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const Rect& area, bool opaque) const {
+    // Paints one area through a context. `ownSources` wraps each raster's pixels in a surface of this thread's own:
+    // Cairo shares a source surface's pixman image between the contexts that read it, without a lock.
+    const auto paint = [&](cairo_t* cr, const Rect& part, bool ownSources) {
+        cairo_rectangle(cr, part.x, part.y, part.width, part.height);
         cairo_clip(cr);
-        if (!sprite.raster) {
-            cairo_set_source_rgba(cr, sprite.colour[0], sprite.colour[1], sprite.colour[2], sprite.alpha);
-            if (sprite.whole) {
-                cairo_paint(cr);
-            } else {
-                const cairo_matrix_t place = pixels::toCairo(sprite.place);
-                cairo_transform(cr, &place);
-                cairo_rectangle(cr, sprite.solid.x, sprite.solid.y, sprite.solid.width, sprite.solid.height);
-                cairo_fill(cr);
-            }
+
+        // What lies under an opaque sprite that covers the whole area is not drawn: mostly, the backdrop.
+        std::size_t first = sprites.size();
+        while (first > 0 && !sprites[first - 1].hides(part)) --first;
+        if (first == 0) {
+            cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+            cairo_set_source_rgba(cr, 0, 0, 0, opaque ? 1 : 0);
+            cairo_paint(cr);
+            cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
         } else {
-            cairo_surface_t* surface = sprite.raster->pixels.surface();
-            if (sprite.whole) {
-                cairo_set_source_surface(cr, surface, sprite.place.tx, sprite.place.ty);
-                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
-            } else {
-                const cairo_matrix_t place = pixels::toCairo(sprite.place);
-                cairo_transform(cr, &place);
-                cairo_set_source_surface(cr, surface, 0, 0);
-                // Beyond its edge a raster reads as transparent, so the upright box alone bounds the work.
-                cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
-                cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
-            }
-            if (sprite.alpha >= 1)
-                cairo_paint(cr);
-            else
-                cairo_paint_with_alpha(cr, sprite.alpha);
+            --first;
         }
-        cairo_restore(cr);
+
+        for (std::size_t index = first; index < sprites.size(); ++index) {
+            const Sprite& sprite = sprites[index];
+            const Rect reach = pixels::intersect(sprite.box, part);
+            if (pixels::isEmpty(reach)) continue;
+            cairo_save(cr);
+            cairo_rectangle(cr, reach.x, reach.y, reach.width, reach.height);
+            cairo_clip(cr);
+            if (!sprite.raster) {
+                cairo_set_source_rgba(cr, sprite.colour[0], sprite.colour[1], sprite.colour[2], sprite.alpha);
+                if (sprite.whole) {
+                    cairo_paint(cr);
+                } else {
+                    const cairo_matrix_t place = pixels::toCairo(sprite.place);
+                    cairo_transform(cr, &place);
+                    cairo_rectangle(cr, sprite.solid.x, sprite.solid.y, sprite.solid.width, sprite.solid.height);
+                    cairo_fill(cr);
+                }
+            } else {
+                Bitmap& pixels = const_cast<Bitmap&>(sprite.raster->pixels); // only read
+                cairo_surface_t* surface = pixels.surface();
+                if (ownSources) {
+                    surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.row(0)),
+                                                                  CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height(),
+                                                                  pixels.width() * 4);
+                }
+                if (sprite.whole) {
+                    cairo_set_source_surface(cr, surface, sprite.place.tx, sprite.place.ty);
+                    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
+                } else {
+                    const cairo_matrix_t place = pixels::toCairo(sprite.place);
+                    cairo_transform(cr, &place);
+                    cairo_set_source_surface(cr, surface, 0, 0);
+                    // Beyond its edge a raster reads as transparent, so the upright box alone bounds the work.
+                    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+                    cairo_pattern_set_extend(cairo_get_source(cr), CAIRO_EXTEND_NONE);
+                }
+                if (sprite.alpha >= 1)
+                    cairo_paint(cr);
+                else
+                    cairo_paint_with_alpha(cr, sprite.alpha);
+                if (ownSources) {
+                    cairo_set_source_rgb(cr, 0, 0, 0); // lets go of the wrapper
+                    cairo_surface_destroy(surface);
+                }
+            }
+            cairo_restore(cr);
+        }
+    };
+
+    const std::size_t bands = area.width * area.height < smallestShared ? 1 : painters;
+    if (bands <= 1) {
+        Canvas canvas = canvasOn(onto);
+        paint(canvas.get(), area, false);
+        cairo_surface_flush(onto.surface());
+        return;
     }
+
+    // A large area is painted in bands of rows, each by a thread of its own.
     cairo_surface_flush(onto.surface());
+    std::vector<std::exception_ptr> failures(bands);
+    {
+        std::vector<std::jthread> workers;
+        const double step = std::ceil(area.height / static_cast<double>(bands));
+        for (std::size_t band = 0; band < bands; ++band) {
+            const double top = area.y + step * static_cast<double>(band);
+            const double bottom = std::min(area.bottom(), top + step);
+            if (bottom <= top) break;
+            workers.emplace_back([&, band, top, bottom] {
+                try {
+                    // A surface of the thread's own over the whole bitmap, so that every coordinate, and every
+                    // rounding, is as it would be on one thread; the band's clip keeps the writes apart.
+                    cairo_surface_t* rows = cairo_image_surface_create_for_data(
+                        reinterpret_cast<unsigned char*>(onto.row(0)), CAIRO_FORMAT_ARGB32, onto.width(), onto.height(),
+                        onto.width() * 4);
+                    cairo_t* cr = cairo_create(rows);
+                    paint(cr, {area.x, top, area.width, bottom - top}, true);
+                    cairo_destroy(cr);
+                    cairo_surface_flush(rows);
+                    cairo_surface_destroy(rows);
+                } catch (...) {
+                    failures[band] = std::current_exception();
+                }
+            });
+        }
+    }
+    cairo_surface_mark_dirty(onto.surface());
+    for (const std::exception_ptr& failure : failures)
+        if (failure) std::rethrow_exception(failure);
 }
 
 std::vector<Rect> Renderer::damage(const std::vector<Sprite>& next) const {

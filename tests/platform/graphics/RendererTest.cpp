@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <thread>
 
 namespace vellmoor {
@@ -398,6 +399,106 @@ TEST(Renderer, PaintsWhatAllowsItOnWorkerThreadsOnce) {
         EXPECT_EQ(pixel(picture, 10 * i + 5, 25), 0xFF000000u | (0x010000u * static_cast<Colour>(20 * i + 10)));
     }
     EXPECT_EQ(renderer.rastersDrawn(), 12u);
+}
+
+} // namespace
+} // namespace vellmoor
+
+namespace vellmoor {
+namespace {
+
+TEST(Renderer, WildStatesDrawNothingOrSomethingSane) {
+    const auto picture = block({0, 0, 4, 4}, 0xFFFFFF);
+    const auto far = block({1e12, 1e12, 4, 4}, 0xFFFFFF);
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        ImagePtr image;
+        Matrix matrix;
+        double restScale;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"a map that is not a number", picture, {nan, 0, 0, 1, 0, 0}, 1, false},
+        {"an endless offset", picture, {1, 0, 0, 1, infinity, 0}, 1, false},
+        {"a flattened map", picture, {0, 0, 0, 0, 5, 5}, 1, false},
+        {"an endless rest scale falls back to 1", picture, {1, 0, 0, 1, 2, 2}, infinity, true},
+        {"a rest scale of 0 falls back to 1", picture, {1, 0, 0, 1, 2, 2}, 0, true},
+        {"a drawing far beyond any raster", far, {1, 0, 0, 1, 0, 0}, 1, false},
+    };
+    Renderer renderer;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DrawOp op{c.image, {}};
+        op.state.matrix = c.matrix;
+        op.state.restScale = c.restScale;
+        const Bitmap drawn = draw(renderer, {op});
+        EXPECT_EQ(inked(drawn) == (Rect{2, 2, 4, 4}), c.drawn);
+        if (!c.drawn) {
+            EXPECT_EQ(inked(drawn), Rect{});
+        }
+    }
+}
+
+} // namespace
+} // namespace vellmoor
+
+namespace vellmoor {
+namespace {
+
+TEST(Renderer, ALargeAreaPaintedInBandsMatchesOnePaintedWhole) {
+    const auto backdrop = std::make_shared<testing::Painted>(Rect{0, 0, 640, 960}, [](cairo_t* canvas) {
+        cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, 960);
+        cairo_pattern_add_color_stop_rgb(sky, 0, 0.1, 0.1, 0.3);
+        cairo_pattern_add_color_stop_rgb(sky, 1, 0.8, 0.5, 0.2);
+        cairo_set_source(canvas, sky);
+        cairo_paint(canvas);
+        cairo_pattern_destroy(sky);
+    });
+    const auto gear = std::make_shared<testing::Painted>(Rect{-30, -30, 60, 60}, [](cairo_t* canvas) {
+        cairo_set_source_rgba(canvas, 0.9, 0.7, 0.2, 0.9);
+        cairo_arc(canvas, 0, 0, 28, 0, 6.2832);
+        cairo_fill(canvas);
+        cairo_set_source_rgb(canvas, 0.25, 0.13, 0.06);
+        cairo_rectangle(canvas, -4, -28, 8, 56);
+        cairo_fill(canvas);
+    });
+    DrawList list{at(backdrop, 0, 0)};
+    for (int i = 0; i < 30; ++i) {
+        DrawState state;
+        const double turn = i * 0.37;
+        state.matrix = Matrix{std::cos(turn), std::sin(turn),      -std::sin(turn),
+                              std::cos(turn), 40.0 + (i % 6) * 50, 80.0 + (i / 6) * 45.3};
+        state.alpha = 0.3 + (i % 7) * 0.1;
+        list.push_back({gear, state});
+    }
+    list.push_back(at(std::make_shared<SolidImage>(Rect{0, 0, 200, 30}, 0x336699), 70.4, 180.2, 0.6));
+
+    Renderer banded, single;
+    banded.setPaintingThreads(4);
+    single.setPaintingThreads(1);
+    ASSERT_TRUE(banded.render(list, 1080, 1920));
+    ASSERT_TRUE(single.render(list, 1080, 1920));
+    // Bilinear weights may round a channel one step apart where a band cuts through a turned picture; a seam, a
+    // band painted twice or not at all, or a picture out of place would be far more.
+    const auto largestDifference = [&] {
+        int largest = 0;
+        for (int y = 0; y < 1920; ++y)
+            for (int x = 0; x < 1080; ++x) {
+                const std::uint32_t p = pixel(banded.screen(), x, y), q = pixel(single.screen(), x, y);
+                for (const int shift : {0, 8, 16, 24})
+                    largest = std::max(largest, std::abs(int((p >> shift) & 0xFF) - int((q >> shift) & 0xFF)));
+            }
+        return largest;
+    };
+    EXPECT_LE(largestDifference(), 1);
+    // A small change after it is repainted alike by both.
+    list[3].state.alpha = 1;
+    ASSERT_TRUE(banded.render(list, 1080, 1920));
+    ASSERT_TRUE(single.render(list, 1080, 1920));
+    EXPECT_LE(largestDifference(), 1);
+    testing::keep(banded.screen(), "bands");
 }
 
 } // namespace
