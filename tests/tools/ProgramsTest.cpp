@@ -24,7 +24,7 @@ TEST(Drive, AnswersEveryLineInJsonAndGoesOnAfterErrors) {
     const auto shot = temp.path / "first.png";
     const auto run = runProgram({builtProgram("vellmoor-drive").string(), "--data-dir", (temp.path / "data").string(),
                                  "--seed", "3", "--screen", "720x1280"},
-                                "launch\nframes 4\nstate\n\nbogus\ntap 320 480\nget /\nshot " + shot.string() +
+                                "launch\nframes 4\nstate\n\nbogus\xff\ntap 320 480\nget /\nshot " + shot.string() +
                                     "\nevents\nquit\nframes 1\n");
     ASSERT_EQ(run.exitCode, 0) << run.err;
     const auto lines = answers(run.out);
