@@ -107,6 +107,8 @@ public:
     [[nodiscard]] Platform& platform() { return services; }
     [[nodiscard]] VirtualClock& clock() { return virtualClock; }
     [[nodiscard]] HeadlessDevice& device() { return headlessDevice; }
+    /// Where headless stand-ins note the calls that leave the app, for `events`.
+    [[nodiscard]] CallLog& callLog() { return calls; }
 
 private:
     void pointer(std::string_view type, Point point);
