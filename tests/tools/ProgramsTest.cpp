@@ -54,6 +54,17 @@ TEST(Drive, AnswersEveryLineInJsonAndGoesOnAfterErrors) {
     EXPECT_EQ(bytes(shot), bytes(again));
 }
 
+TEST(Drive, FindsItsAssetsFromAnyWorkingFolder) {
+    TempFolder temp;
+    const auto run = runProgram({builtProgram("vellmoor-drive").string(), "--data-dir", (temp.path / "data").string()},
+                                "launch\nget /\n", {}, "/");
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = answers(run.out);
+    ASSERT_EQ(lines.size(), 2U) << run.out;
+    EXPECT_EQ(lines[0], json({{"ok", true}}));
+    EXPECT_EQ(lines[1]["ok"], true);
+}
+
 TEST(Drive, RefusesBadOptions) {
     for (const auto& arguments : std::vector<std::vector<std::string>>{
              {}, {"--data-dir", "/tmp/x", "--device", "mac"}, {"--data-dir", "/tmp/x", "--screen", "wide"}}) {

@@ -26,7 +26,7 @@ std::vector<char*> pointers(std::vector<std::string>& texts) {
 } // namespace
 
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& input,
-                      const std::vector<std::string>& unset) {
+                      const std::vector<std::string>& unset, const std::filesystem::path& folder) {
     std::array<int, 2> in{}, out{}, err{};
     if (::pipe2(in.data(), O_CLOEXEC) != 0 || ::pipe2(out.data(), O_CLOEXEC) != 0 ||
         ::pipe2(err.data(), O_CLOEXEC) != 0) {
@@ -37,6 +37,7 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
     posix_spawn_file_actions_adddup2(&actions, in[0], 0);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
 
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {

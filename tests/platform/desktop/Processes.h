@@ -12,12 +12,12 @@ struct ProgramRun {
     std::string err;
 };
 
-/// Runs a program without a shell, feeding it `input`, and waits for it to end. Unset `environment` names are
-/// taken out of its environment.
+/// Runs a program without a shell, feeding it `input`, and waits for it to end. The `unset` names are taken out of
+/// its environment; it runs in `folder` when one is given.
 ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& input = {},
-                      const std::vector<std::string>& unset = {});
+                      const std::vector<std::string>& unset = {}, const std::filesystem::path& folder = {});
 
-/// A programs's sibling in the build folder, such as "vellmoor-drive".
+/// A program's sibling in the build folder, such as "vellmoor-drive".
 std::filesystem::path builtProgram(const std::string& name);
 
 /// An X server of its own for one test, on a free display number, that ends with it.
