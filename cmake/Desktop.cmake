@@ -13,5 +13,5 @@ add_library(desktop STATIC ${desktop_sources})
 target_compile_definitions(desktop PRIVATE VELLMOOR_VERSION="${PROJECT_VERSION}")
 target_link_libraries(desktop PUBLIC platform desktop_audio PkgConfig::SDL PRIVATE CLI11::CLI11)
 
-add_executable(vellmoor src/main.cpp src/GameEntry.cpp)
+add_executable(vellmoor src/main.cpp)
 target_link_libraries(vellmoor PRIVATE game desktop)

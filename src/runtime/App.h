@@ -22,7 +22,7 @@ struct AppStatus {
     bool started = false;
     /// The scene's popup number, 0 for none.
     int popup = 0;
-    bool power = false;
+    double power = 0;
     bool interstitial = false;
     bool promotion = false;
     bool wall = false;

@@ -1,6 +1,6 @@
 // vellmoor-drive: plays the real game on a virtual clock, without a window or a sound device, one command a line.
 
-#include "GameEntry.h"
+#include "system/Main.h"
 #include "platform/headless/DeviceProfile.h"
 #include "platform/headless/DriveSession.h"
 #include "platform/headless/Harness.h"

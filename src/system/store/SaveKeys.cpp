@@ -57,7 +57,6 @@ constexpr std::array intSpecs{
     IntSpec{"skill_tap_timer", 0, 0, 30000},
     IntSpec{"gift_robo_flg", 0, 0, 3},
     IntSpec{"install", std::nullopt, 0, 1},
-    IntSpec{"lastAppData", std::nullopt, 0, noLimit},
     IntSpec{"pushFlg", std::nullopt, 0, 1},
     IntSpec{"soundNg", std::nullopt, 0, 1},
 };
@@ -66,6 +65,7 @@ constexpr std::array doubleSpecs{
     DoubleSpec{"shoji_point", 0, SaveKeys::maxPower}, DoubleSpec{"PlayTimer", 0, latestTime},
     DoubleSpec{"douga_backTime", 0, latestTime},      DoubleSpec{"timer", 0, latestTime},
     DoubleSpec{"back_login_time", 0, latestTime},     DoubleSpec{"charge_point", 0, SaveKeys::maxPower},
+    DoubleSpec{"lastAppData", 0, latestTime / 1000},
 };
 
 constexpr std::array intVectorSpecs{
@@ -123,7 +123,7 @@ StoredValue& slot(StoredObject& data, std::string_view name) {
 } // namespace
 
 static_assert(intSpecs.size() == index(IntKey::soundNg) + 1);
-static_assert(doubleSpecs.size() == index(DoubleKey::charge_point) + 1);
+static_assert(doubleSpecs.size() == index(DoubleKey::lastAppData) + 1);
 static_assert(intVectorSpecs.size() == index(IntVectorKey::skill_stock) + 1);
 
 int SaveKeys::toInt(const StoredValue* value) {

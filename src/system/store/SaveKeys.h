@@ -24,7 +24,6 @@ enum class IntKey {
     skill_tap_timer,    // milliseconds left of a running touch gift, 0..30000
     gift_robo_flg,      // item that the gift robot carries: 0 none, 1 cheese, 2 touch, 3 power
     install,            // 1 once the install report reached the app server
-    lastAppData,        // wall clock of the last pause or exit, whole seconds since the epoch
     pushFlg,            // 1 once push registration was requested
     soundNg,            // 1 sound off
 };
@@ -36,6 +35,7 @@ enum class DoubleKey {
     timer,           // model clock of the last saved running state
     back_login_time, // model clock of the last counted login
     charge_point,    // power already injected into the current restoration level
+    lastAppData,     // wall clock of the last pause or exit, whole seconds since the epoch: wider than 32 bits
 };
 
 enum class IntVectorKey {

@@ -28,7 +28,7 @@ TEST(SaveKeys, FirstRunWritesEveryKeyButTheLaterFlags) {
     EXPECT_EQ(keys.vector(DoubleVectorKey::tassei_cnt), std::vector<double>(11, 0.0));
     EXPECT_TRUE(keys.vector(IntVectorKey::skill_stock).empty());
     EXPECT_EQ(keys.get(IntKey::install), 1); // a report already made stays made
-    EXPECT_FALSE(keys.contains(IntKey::lastAppData));
+    EXPECT_FALSE(keys.contains(DoubleKey::lastAppData));
     EXPECT_FALSE(keys.contains(IntKey::pushFlg));
     EXPECT_FALSE(keys.contains(IntKey::soundNg));
     // Stored with their own types, so that the encoding keeps them apart.
@@ -55,8 +55,9 @@ TEST(SaveKeys, NumbersReadInRangeWhateverIsStored) {
         {"tutorial_flg", nan, 0},
         {"gift_robo_flg", std::int32_t{-4}, 0},
         {"skill_tap_timer", std::int32_t{45000}, 30000},
-        {"lastAppData", 5e9, 705032704}, // the low 32 bits of 5000000000
-        {"lastAppData", 3e9, 0},         // wraps below 0, then the nearest valid
+        {"lastAppData", 5e9, 5e9}, // seconds go on past 2038
+        {"lastAppData", std::int32_t{1700000000}, 1700000000},
+        {"lastAppData", -1.0, 0},
         {"install", infinity, 0},
         {"ini", 1.0, 1},
         {"shoji_point", nan, 0},
@@ -79,7 +80,7 @@ TEST(SaveKeys, NumbersReadInRangeWhateverIsStored) {
             EXPECT_EQ(keys.get(static_cast<IntKey>(i)), test.expected) << test.key;
             found = true;
         }
-        for (int i = 0; i <= static_cast<int>(DoubleKey::charge_point); ++i) {
+        for (int i = 0; i <= static_cast<int>(DoubleKey::lastAppData); ++i) {
             if (SaveKeys::name(static_cast<DoubleKey>(i)) != test.key) continue;
             EXPECT_EQ(keys.get(static_cast<DoubleKey>(i)), test.expected) << test.key;
             found = true;

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vellmoor {
+
+class Ad;
+class AdSlot;
+class BaseInterAdMC;
+class Main;
+
+/// The app's one door to its adverts and house promotions. It makes the advert slots, builds the interstitial and the
+/// promotions, keeps those full-screen surfaces from showing together, and suspends, resumes or stops every slot at
+/// once.
+class AdManager {
+public:
+    AdManager(Main& main, std::string domain, int appID, std::string appPrefix, std::string vNo);
+    ~AdManager();
+
+    void useInterAdMC();
+
+    Ad& addFotter();
+    Ad& addRectangle(int width = 600);
+
+    [[nodiscard]] bool sinsaCheck() const { return true; }
+
+    [[nodiscard]] bool _is_disp_jishaZengamen() const { return false; }
+    void _start_jishaZengamen();
+    void _stop_jishaZengamen() {}
+    [[nodiscard]] bool _is_disp_jishaWall() const { return false; }
+    void _start_jishaWall() {}
+    void _stop_jishaWall() {}
+
+    [[nodiscard]] bool _is_disp_interAdMC() const;
+    bool _start_interAdMC();
+    void _stop_interAdMC();
+
+    void _adChudanAll();
+    void _adActiveAll();
+    void _adStopAll();
+
+    /// Full-screen promotions started in this run.
+    int zengamenCnt = 0;
+    std::shared_ptr<BaseInterAdMC> interAdMC;
+
+    const std::string domain;
+    const int appID;
+    const std::string appPrefix;
+    const std::string vNo;
+
+private:
+    Main& main;
+    std::vector<std::unique_ptr<AdSlot>> adArr;
+};
+
+} // namespace vellmoor
