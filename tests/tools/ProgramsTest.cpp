@@ -92,6 +92,7 @@ TEST(Launcher, EndsWithOneClearLineWhenItCannotStart) {
     run = runProgram({program, "--data-dir", (temp.path / "data").string()}, {}, noDisplay);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
 
     std::string reason;
     const auto held = DataLock::acquire(temp.path / "held", reason);

@@ -42,6 +42,10 @@ DesktopHost::DesktopHost(HostSettings settings)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Without any display named, SDL's probing would only add the libraries' own complaints to ours.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        throw HostError("no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw HostError("no display to open a window on (" + std::string(SDL_GetError()) + ")");
     }
