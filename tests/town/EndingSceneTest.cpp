@@ -89,6 +89,17 @@ TEST(EndingScene, AReplayCanBeSkippedFromItsFirstFrameOrPlayedOutAndReturnsToThe
     }
 }
 
+TEST(EndingScene, TheMouseRunsOntoTheDeckInItsOwnShot) {
+    SceneRun run;
+    openEnding(run, Scene::ZentaiScene, "ZentaiScene", EndingRequest::first);
+    const auto mouseX = [&] { return run.harness.describe("_move_mouse").bounds.x; };
+    ASSERT_GT(run.until([&] { return film(run).frame() == 303; }), 0);
+    const double enters = mouseX();
+    ASSERT_GT(run.until([&] { return film(run).frame() == 335; }), 0);
+    EXPECT_GT(mouseX() - enters, 300) << "it runs in from the left edge";
+    EXPECT_TRUE(run.harness.describe("_move_mouse").visible);
+}
+
 TEST(EndingScene, AShortPauseFreezesTheFilmWhereItStoodAndALongOneRestartsAtTheTitleWithoutTheEnding) {
     SceneRun run;
     openEnding(run, Scene::ZentaiScene, "ZentaiScene", EndingRequest::first);
