@@ -145,4 +145,28 @@ void MagnetArm::create_junk() {
     junk.show();
 }
 
+void FurnaceWheels::setUp(Clip& restoredLayer, BitmapDataMaster& cache) {
+    if (ready()) return;
+    const std::array<int, 2> slots{firstSlot, secondSlot};
+    for (std::size_t i = 0; i < 2; ++i) {
+        Clip& holder = restoredLayer.clip("_in" + std::to_string(i + 1));
+        frames[i] = &cache._get_rot_bitmap(holder, turnFrames, slots[i]);
+        holder.removeChildren();
+        Picture& picture = holder.add<Picture>(frames[i]->size() > 1 ? (*frames[i])[1] : nullptr);
+        picture.centreOn();
+        wheels[i] = &picture;
+    }
+}
+
+bool FurnaceWheels::step() {
+    if (!ready()) return false;
+    const bool turnStarts = _kaiten_cnt == 1;
+    if (++_kaiten_cnt > turnFrames) _kaiten_cnt = 1;
+    for (std::size_t i = 0; i < 2; ++i) {
+        if (static_cast<int>(frames[i]->size()) > _kaiten_cnt)
+            wheels[i]->setImage((*frames[i])[static_cast<std::size_t>(_kaiten_cnt)]);
+    }
+    return turnStarts;
+}
+
 } // namespace vellmoor

@@ -128,4 +128,25 @@ private:
     int arm_cnt = 0;
 };
 
+/// The two turning wheels of the melting furnace: each wheel's drawing is replaced by 40 pre-drawn turns from the
+/// shared cache, so a step only swaps pictures. Every page that shows the furnace uses the same two cache slots.
+class FurnaceWheels {
+public:
+    static constexpr int turnFrames = 40;
+    static constexpr int firstSlot = 1;
+    static constexpr int secondSlot = 2;
+
+    void setUp(Clip& restoredLayer, BitmapDataMaster& cache);
+    [[nodiscard]] bool ready() const { return wheels[0] != nullptr; }
+    /// The next turn on both wheels; true on the step that leaves the first frame, once a turn.
+    bool step();
+    [[nodiscard]] int frame() const { return _kaiten_cnt; }
+    [[nodiscard]] Picture* wheel(int index) const { return wheels[static_cast<std::size_t>(index - 1)]; }
+
+private:
+    std::array<Picture*, 2> wheels{};
+    std::array<const BitmapDataMaster::Frames*, 2> frames{};
+    int _kaiten_cnt = 0;
+};
+
 } // namespace vellmoor
