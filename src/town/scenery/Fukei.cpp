@@ -3,6 +3,7 @@
 #include "system/Main.h"
 #include "town/scenery/Fukei1.h"
 #include "town/scenery/Fukei2.h"
+#include "town/scenery/Fukei3.h"
 
 #include <cstdlib>
 
@@ -15,6 +16,7 @@ std::shared_ptr<SceneryPage> gamePage(int page, int level) {
     switch (page) {
     case 1: return std::make_shared<Fukei1>();
     case 2: return std::make_shared<Fukei2>(level);
+    case 3: return std::make_shared<Fukei3>(level);
     default: return nullptr;
     }
 }

@@ -13,6 +13,7 @@ SceneryServices SceneryServices::fromApp() {
     SceneryServices services;
     SoundMaster* sound = main->soundMaster.get();
     services.se_func = [sound](std::string_view name) { sound->playSE(name); };
+    services.stop_se = [sound](std::string_view name) { sound->stopSE(name); };
     services.cache = main->bitmapDataMaster.get();
     Clock* clock = &main->platform.clock;
     services.uptime = [clock] { return clock->uptime(); };

@@ -16,6 +16,7 @@ namespace vellmoor {
 /// Pages built by the pager take them from `Main`; tests hand in their own.
 struct SceneryServices {
     std::function<void(std::string_view)> se_func;
+    std::function<void(std::string_view)> stop_se;
     BitmapDataMaster* cache = nullptr;
     std::function<Milliseconds()> uptime;
 
