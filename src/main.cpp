@@ -1,6 +1,7 @@
 // vellmoor: the game in a window of the desktop, which stands in for a phone.
 
 #include "system/Main.h"
+#include "model/economy/TextTable.h"
 #include "platform/desktop/DataLock.h"
 #include "platform/desktop/DesktopHost.h"
 
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
         return host.run(gameEntry().launch);
     } catch (const HostError& error) {
         std::cerr << "vellmoor: " << error.what() << '\n';
+        return 1;
+    } catch (const TextTableError& error) {
+        // A damaged installation stops before the save has been touched; the message names the file and the line.
+        std::cerr << "vellmoor: the game's files are damaged: " << error.what() << '\n';
         return 1;
     }
 }

@@ -20,6 +20,8 @@
 #include "system/store/MyFileObject.h"
 #include "system/store/ToolValues.h"
 #include "system/text/TextManager.h"
+#include "town/ending/EndingScene.h"
+#include "town/title/TitleScene.h"
 
 namespace vellmoor {
 
@@ -28,7 +30,10 @@ namespace {
 Main* instance = nullptr;
 
 /// The game's scenes. This is the one place that names their classes.
-void registerGameScenes(SceneController& /*controller*/) {}
+void registerGameScenes(SceneController& controller) {
+    controller.registScence(Scene::TitleScene, [] { return std::make_shared<TitleScene>(); });
+    controller.registScence(Scene::EndingScene, [] { return std::make_shared<EndingScene>(); });
+}
 
 /// The pressed look of every button.
 constexpr double pressedLightness = -0.3;

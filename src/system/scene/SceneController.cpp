@@ -112,7 +112,7 @@ void SceneController::fpsCheck() {
         loading->stopAt(Loading::waitFrame);
         return;
     }
-    loading->playFrom(Loading::waitFrame + 1);
+    loading->play(); // on from frame 11, where it stands
     fpsCheckConnection.disconnect();
     started = true;
     onetime_fps_ok_per = 0;
