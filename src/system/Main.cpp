@@ -7,6 +7,7 @@
 #include "ads/VideoRewards.h"
 #include "model/economy/BalanceTables.h"
 #include "model/economy/Pro.h"
+#include "model/tassei/TasseiScene.h"
 #include "runtime/Platform.h"
 #include "runtime/display/Stage.h"
 #include "runtime/services/Clock.h"
@@ -33,6 +34,7 @@ Main* instance = nullptr;
 void registerGameScenes(SceneController& controller) {
     controller.registScence(Scene::TitleScene, [] { return std::make_shared<TitleScene>(); });
     controller.registScence(Scene::EndingScene, [] { return std::make_shared<EndingScene>(); });
+    controller.registScence(Scene::TasseiScene, [] { return std::make_shared<TasseiScene>(); });
 }
 
 /// The pressed look of every button.
