@@ -169,6 +169,12 @@ void ChargeEnergy::resetLights() {
 double ChargeEnergy::_return_choka_point() {
     const double overflow = charge_choka_point;
     charge_choka_point = 0;
+    if (overflow > 0) {
+        // What goes back to held power leaves the gauge, so that the power held and the power injected add up to
+        // what there was before the chunk.
+        charge_energy -= overflow;
+        services.keys->set(DoubleKey::charge_point, charge_energy);
+    }
     return overflow;
 }
 

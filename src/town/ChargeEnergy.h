@@ -53,6 +53,7 @@ public:
     [[nodiscard]] double _kihon_charge_point() const;
     [[nodiscard]] double _kihon_charge_point_max() const;
     void _gauge_up(double amount);
+    /// Hands back what the last chunk carried beyond the requirement, and takes it off the injected amount.
     [[nodiscard]] double _return_choka_point();
     void _page_change_vis(bool show);
     void _next_stage();

@@ -111,6 +111,8 @@ TEST_F(ChargeEnergyTest, FillingShowsTheShareAndTheNeedAndKeepsTheOverflowOnce) 
     EXPECT_EQ(heard("meterMax"), 1);
     EXPECT_EQ(g._return_choka_point(), 500);
     EXPECT_EQ(g._return_choka_point(), 0) << "handed back once";
+    EXPECT_EQ(g.injected(), 10'000) << "and no longer counted as injected";
+    EXPECT_EQ(keys.get(DoubleKey::charge_point), 10'000);
     EXPECT_EQ(g.clip("_in2.enargy_checker._in._light1").frame(), 2);
 }
 
