@@ -21,6 +21,7 @@
 #include "system/store/MyFileObject.h"
 #include "system/store/ToolValues.h"
 #include "system/text/TextManager.h"
+#include "town/ZentaiScene.h"
 #include "town/ending/EndingScene.h"
 #include "town/title/TitleScene.h"
 
@@ -35,6 +36,7 @@ void registerGameScenes(SceneController& controller) {
     controller.registScence(Scene::TitleScene, [] { return std::make_shared<TitleScene>(); });
     controller.registScence(Scene::EndingScene, [] { return std::make_shared<EndingScene>(); });
     controller.registScence(Scene::TasseiScene, [] { return std::make_shared<TasseiScene>(); });
+    controller.registScence(Scene::ZentaiScene, [] { return std::make_shared<ZentaiScene>(); });
 }
 
 /// The pressed look of every button.

@@ -69,8 +69,9 @@ void ChargeEnergy::_start_set() {
 void ChargeEnergy::_start_set(Services given) {
     services = std::move(given);
     // The panels hug the real screen's edges: the charger its bottom, the meter its top.
-    _in1.moveBy(0, services.edgeShift);
-    _in2.moveBy(0, -services.edgeShift);
+    // The panels' own positions slide, so their contents carry the shift.
+    charger.moveBy(0, services.edgeShift);
+    checker.moveBy(0, -services.edgeShift);
 
     unit = &clip("_in2.enargy_checker._in").add<Picture>(services.cache->alphabetBitmapdata_cash()[1]);
     unit->centreOn(tani.position());
