@@ -88,7 +88,9 @@ void ChargeEnergy::_start_set(Services given) {
 
 void ChargeEnergy::updatePercentage(bool loaded) {
     const int before = charge_ritsu;
-    charge_ritsu = hitsuyou_energy > 0 ? static_cast<int>(std::trunc(charge_energy / hitsuyou_energy * 100)) : 100;
+    // A saved amount far above the requirement must not overflow the percentage.
+    const double share = hitsuyou_energy > 0 ? charge_energy / hitsuyou_energy * 100 : 100;
+    charge_ritsu = share >= 100 ? 100 : static_cast<int>(std::trunc(share));
     if (charge_ritsu < 100) {
         meter->setImage(services.cache->meterCharge_mask(charge_ritsu));
         const OneBased<std::string> figure = KUtil::getMoneyString_gazou(hitsuyou_energy - charge_energy);

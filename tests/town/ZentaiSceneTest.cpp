@@ -10,6 +10,7 @@
 #include "system/scene/SceneController.h"
 #include "system/store/MyFileObject.h"
 #include "system/store/SaveKeys.h"
+#include "town/ChargeEnergy.h"
 
 #include <gtest/gtest.h>
 
@@ -88,6 +89,36 @@ TEST_F(ZentaiSceneTest, HoldingInjectsAndAFullGaugeRestoresOnceLetGo) {
     EXPECT_EQ(main().so->keys().vector(IntVectorKey::fukkou_bonus)[2], 2) << "level 1 raises production";
     harness->frames(60);
     shot("town-after.png");
+}
+
+TEST_F(ZentaiSceneTest, AFullGaugeFoundOnEntryReplaysItsRestorationAndTheThirdOpensTheNextPage) {
+    enter(3, 1e12, 1e30); // left in the middle of restoration 3: the saved amount covers the requirement
+    EXPECT_EQ(scene().restorationState(), 1) << "replayed on the first step";
+    for (int step = 0; step < 300 && scene().restorationState() == 1; ++step) harness->frames(1);
+    ASSERT_EQ(scene().restorationState(), 3);
+    harness->frames(80);
+    harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+    for (int step = 0; step < 40 && harness->state().popup != ZentaiScene::newPagePopup; ++step) harness->frames(1);
+    EXPECT_EQ(level(), 4);
+    EXPECT_EQ(main().so->keys().vector(IntVectorKey::fukkou_bonus)[1], 2) << "level 3 raises the gift bonus";
+    ASSERT_EQ(harness->state().popup, ZentaiScene::newPagePopup);
+    harness->frames(20);
+    shot("town-notice.png");
+    harness->tap(harness->pointOf("next_machi._in.toOk"));
+    harness->frames(20);
+    EXPECT_EQ(harness->state().popup, 0);
+    EXPECT_TRUE(harness->describe("_zoomin._zoom2").visible);
+    EXPECT_FALSE(harness->describe("_zoomin._zoom1").visible);
+
+    harness->tap(harness->pointOf("_zoomin._zoom2"));
+    harness->frames(15);
+    shot("town-zoom.png");
+    harness->frames(30);
+    EXPECT_EQ(*harness->describe("_zoomin._in._kyori").frame, 2) << "page 2 shown";
+    EXPECT_FALSE(harness->describe("_zoomin._zoom2").visible);
+    EXPECT_TRUE(harness->describe("_zoomin._zoom1").visible);
+    EXPECT_EQ(*harness->describe("_charge._in1").frame, ChargeEnergy::panelShown) << "the charger is back";
+    shot("town-page2.png");
 }
 
 } // namespace
