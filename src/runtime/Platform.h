@@ -5,6 +5,7 @@ namespace vellmoor {
 class Audio;
 class Clock;
 class Device;
+class Extensions;
 class Http;
 class Storage;
 
@@ -15,6 +16,8 @@ struct Platform {
     Audio& audio;
     Http& http;
     Storage& storage;
+    /// The device's native extensions; none on a device that has none.
+    Extensions* extensions = nullptr;
 };
 
 } // namespace vellmoor

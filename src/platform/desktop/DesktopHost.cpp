@@ -59,7 +59,7 @@ DesktopHost::DesktopHost(HostSettings settings)
     // Without a sound device it plays silently, keeping time as a device would.
     audio =
         makeMixerAudio(this->settings.bundle / "assets" / "sound", [this](std::string_view line) { device.log(line); });
-    services.emplace(Platform{clock, device, *audio, http, storage});
+    services.emplace(Platform{clock, device, *audio, http, storage, &extensions});
     library = openArt(this->settings.art.empty() ? this->settings.bundle / "assets" / "art" : this->settings.art);
     renderer = std::make_unique<Renderer>();
 }
@@ -79,6 +79,10 @@ unsigned DesktopHost::windowId() const {
 
 int DesktopHost::run(const AppFactory& factory) {
     Stage stage(*library, clock);
+    extensions.attach(stage);
+    // The house pictures leave the stage's overlay before the stage goes, however the run ends.
+    const std::unique_ptr<StandInExtensions, void (*)(StandInExtensions*)> overlayGuard(
+        &extensions, [](StandInExtensions* standIns) { standIns->detach(); });
     auto app = factory(*services, stage);
     stage.settle();
     Loop loop{stage, static_cast<double>(clock.uptime())};

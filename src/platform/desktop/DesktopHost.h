@@ -4,6 +4,7 @@
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/audio/MixerAudio.h"
 #include "platform/headless/PolledHttp.h"
+#include "platform/standins/StandInExtensions.h"
 #include "platform/storage/FolderStorage.h"
 #include "runtime/App.h"
 #include "runtime/Geometry.h"
@@ -85,6 +86,7 @@ private:
     OfflineHttp offline;
     PolledHttp& http = offline;
     FolderStorage storage;
+    StandInExtensions extensions;
     std::optional<Platform> services;
     std::unique_ptr<Library> library;
     std::unique_ptr<Renderer> renderer;

@@ -37,7 +37,10 @@ Node* nearest(Container& root, Match matches) {
 Harness::Harness(HarnessOptions options, GameEntry game)
     : options(std::move(options)), game(std::move(game)), virtualClock(this->options.clockSeconds * 1000),
       headlessDevice(deviceOptions(this->options), calls), audio(virtualClock, &calls), http(offline, calls),
-      storage(this->options.dataDir), services{virtualClock, headlessDevice, audio, http, storage},
+      storage(this->options.dataDir), extensions([this](std::string_view function, std::vector<std::string> args) {
+          calls.record({"extension", std::string(function), std::move(args)});
+      }),
+      services{virtualClock, headlessDevice, audio, http, storage, &extensions},
       lastFrameRate(Stage::defaultFrameRate) {}
 
 Harness::~Harness() {
@@ -54,13 +57,16 @@ void Harness::launch() {
     virtualClock.markLaunch();
     frameClock = static_cast<double>(virtualClock.now());
     stageNow = std::make_unique<Stage>(*library, virtualClock);
+    extensions.attach(*stageNow);
     try {
         app = game.launch(services, *stageNow);
     } catch (...) {
+        extensions.detach();
         stageNow.reset();
         throw;
     }
     if (!app) {
+        extensions.detach();
         stageNow.reset();
         throw DriveError("the game made no app");
     }
@@ -81,6 +87,7 @@ void Harness::quit() {
 
 void Harness::kill() {
     app.reset();
+    extensions.detach();
     stageNow.reset();
     headlessDevice.clearExit();
 }

@@ -5,6 +5,7 @@
 #include "platform/headless/PolledHttp.h"
 #include "platform/headless/SilentAudio.h"
 #include "platform/headless/VirtualClock.h"
+#include "platform/standins/StandInExtensions.h"
 #include "platform/storage/FolderStorage.h"
 #include "runtime/App.h"
 #include "runtime/Geometry.h"
@@ -107,6 +108,7 @@ public:
     [[nodiscard]] Platform& platform() { return services; }
     [[nodiscard]] VirtualClock& clock() { return virtualClock; }
     [[nodiscard]] HeadlessDevice& device() { return headlessDevice; }
+    [[nodiscard]] StandInExtensions& standIns() { return extensions; }
 
 private:
     void pointer(std::string_view type, Point point);
@@ -125,6 +127,7 @@ private:
     OfflineHttp offline;
     RecordingHttp http;
     FolderStorage storage;
+    StandInExtensions extensions;
     Platform services;
     std::unique_ptr<Library> library;
     std::unique_ptr<Renderer> renderer;
