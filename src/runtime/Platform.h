@@ -8,6 +8,7 @@ class Device;
 class Extensions;
 class Http;
 class Storage;
+class VideoPackage;
 
 /// The services that a host gives the app. They outlive it.
 struct Platform {
@@ -18,6 +19,8 @@ struct Platform {
     Storage& storage;
     /// The device's native extensions; none on a device that has none.
     Extensions* extensions = nullptr;
+    /// The rewarded-video package; none on a device without one.
+    VideoPackage* videos = nullptr;
 };
 
 } // namespace vellmoor

@@ -4,6 +4,7 @@
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/audio/MixerAudio.h"
 #include "platform/headless/PolledHttp.h"
+#include "platform/standins/HouseFilm.h"
 #include "platform/standins/StandInExtensions.h"
 #include "platform/storage/FolderStorage.h"
 #include "runtime/App.h"
@@ -87,6 +88,7 @@ private:
     PolledHttp& http = offline;
     FolderStorage storage;
     StandInExtensions extensions;
+    HouseFilm film;
     std::optional<Platform> services;
     std::unique_ptr<Library> library;
     std::unique_ptr<Renderer> renderer;

@@ -40,7 +40,7 @@ Harness::Harness(HarnessOptions options, GameEntry game)
       storage(this->options.dataDir), extensions([this](std::string_view function, std::vector<std::string> args) {
           calls.record({"extension", std::string(function), std::move(args)});
       }),
-      services{virtualClock, headlessDevice, audio, http, storage, &extensions},
+      services{virtualClock, headlessDevice, audio, http, storage, &extensions, &film},
       lastFrameRate(Stage::defaultFrameRate) {}
 
 Harness::~Harness() {
@@ -58,15 +58,18 @@ void Harness::launch() {
     frameClock = static_cast<double>(virtualClock.now());
     stageNow = std::make_unique<Stage>(*library, virtualClock);
     extensions.attach(*stageNow);
+    film.attach(*stageNow);
     try {
         app = game.launch(services, *stageNow);
     } catch (...) {
         extensions.detach();
+        film.detach();
         stageNow.reset();
         throw;
     }
     if (!app) {
         extensions.detach();
+        film.detach();
         stageNow.reset();
         throw DriveError("the game made no app");
     }
@@ -88,6 +91,7 @@ void Harness::quit() {
 void Harness::kill() {
     app.reset();
     extensions.detach();
+    film.detach();
     stageNow.reset();
     headlessDevice.clearExit();
 }

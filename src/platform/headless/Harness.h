@@ -5,6 +5,7 @@
 #include "platform/headless/PolledHttp.h"
 #include "platform/headless/SilentAudio.h"
 #include "platform/headless/VirtualClock.h"
+#include "platform/standins/HouseFilm.h"
 #include "platform/standins/StandInExtensions.h"
 #include "platform/storage/FolderStorage.h"
 #include "runtime/App.h"
@@ -109,6 +110,7 @@ public:
     [[nodiscard]] VirtualClock& clock() { return virtualClock; }
     [[nodiscard]] HeadlessDevice& device() { return headlessDevice; }
     [[nodiscard]] StandInExtensions& standIns() { return extensions; }
+    [[nodiscard]] HouseFilm& houseFilm() { return film; }
 
 private:
     void pointer(std::string_view type, Point point);
@@ -128,6 +130,7 @@ private:
     RecordingHttp http;
     FolderStorage storage;
     StandInExtensions extensions;
+    HouseFilm film;
     Platform services;
     std::unique_ptr<Library> library;
     std::unique_ptr<Renderer> renderer;
