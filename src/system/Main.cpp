@@ -7,6 +7,7 @@
 #include "ads/VideoRewards.h"
 #include "model/economy/BalanceTables.h"
 #include "model/economy/Pro.h"
+#include "model/tassei/TasseiScene.h"
 #include "runtime/Platform.h"
 #include "runtime/display/Stage.h"
 #include "runtime/services/Clock.h"
@@ -28,7 +29,9 @@ namespace {
 Main* instance = nullptr;
 
 /// The game's scenes. This is the one place that names their classes.
-void registerGameScenes(SceneController& /*controller*/) {}
+void registerGameScenes(SceneController& controller) {
+    controller.registScence(Scene::TasseiScene, [] { return std::make_shared<TasseiScene>(); });
+}
 
 /// The pressed look of every button.
 constexpr double pressedLightness = -0.3;

@@ -5,6 +5,8 @@
 #include "runtime/display/Stage.h"
 #include "runtime/services/Clock.h"
 
+#include <pango/pangocairo.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -66,12 +68,19 @@ std::vector<Cell> framesOf(ArtLibrary& art, const std::string& name, const std::
     return cells;
 }
 
-void label(cairo_t* canvas, double x, double y, const std::string& text) {
-    cairo_select_font_face(canvas, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-    cairo_set_font_size(canvas, 12);
+/// Pango, so that symbol names in any script find a font.
+void label(cairo_t* canvas, double x, double y, double width, const std::string& text) {
+    PangoLayout* layout = pango_cairo_create_layout(canvas);
+    PangoFontDescription* font = pango_font_description_from_string("Sans 9");
+    pango_layout_set_font_description(layout, font);
+    pango_layout_set_text(layout, text.c_str(), static_cast<int>(text.size()));
+    pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_START); // the frame number at the end stays
     cairo_set_source_rgb(canvas, 0.93, 0.9, 0.84);
     cairo_move_to(canvas, x, y);
-    cairo_show_text(canvas, text.c_str());
+    pango_cairo_show_layout(canvas, layout);
+    pango_font_description_free(font);
+    g_object_unref(layout);
 }
 
 } // namespace
@@ -157,7 +166,7 @@ std::string contactSheet(ArtLibrary& art, const SheetOptions& options) {
         const int cellHeight = static_cast<int>(std::ceil(row.area.height * options.scale));
         int x = gap;
         for (const auto& cell : row.cells) {
-            label(canvas.get(), x, y + 13, row.name + "  " + std::to_string(cell.frame));
+            label(canvas.get(), x, y + 1, cellWidth, row.name + "  " + std::to_string(cell.frame));
             const auto picture = renderer.picture(cell.list, row.area, options.scale);
             cairo_set_source_rgb(canvas.get(), 0.45, 0.42, 0.39);
             cairo_rectangle(canvas.get(), x, y + labelHeight, cellWidth, cellHeight);

@@ -86,9 +86,21 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenArt{"MissingPiece",
                   "<g id=\"Broken\"><rect fill=\"url(#nowhere)\" width=\"3\" height=\"3\"/></g>",
                   {"Broken", "<rect>", "'nowhere'"}},
+        BrokenArt{"MissingPieceHandedDown",
+                  "<g id=\"Broken\">\n<g fill=\"url(#nowhere)\"><rect width=\"3\" height=\"3\"/></g></g>",
+                  {"bad.svg:3", "Broken", "<g>", "'nowhere'"}},
+        BrokenArt{"NameUsedTwice",
+                  "<g id=\"Broken\"><rect data-name=\"icon\" data-frames=\"1\"/><g><rect data-name=\"icon\"/></g></g>",
+                  {"bad.svg:2", "Broken", "<g id=\"Broken\">", "two children are called 'icon'"}},
+        BrokenArt{"FaultInACopy",
+                  "<g id=\"Broken\">\n\n<use data-name=\"_bar{n}\" href=\"#Row\" data-repeat=\"3\"/></g>",
+                  {"bad.svg:4", "Broken", "<use data-name=\"_bar1\">", "'Row'"}},
+        BrokenArt{"NamedStill",
+                  "<g id=\"Broken\"><use data-name=\"lamp\" href=\"#Broken\" data-still=\"\"/></g>",
+                  {"Broken", "<use data-name=\"lamp\">", "cannot have data-name"}},
         BrokenArt{"BadRepeat", "<g id=\"Broken\"><rect data-repeat=\"two\"/></g>", {"Broken", "data-repeat"}},
         BrokenArt{"Malformed", "<g id=\"Broken\">\n<rect></g>", {"bad.svg:3", "not well-formed"}},
-        BrokenArt{"NameUsedTwice", "<g id=\"Broken\"/><g id=\"Broken\"/>", {"bad.svg", "used twice"}}),
+        BrokenArt{"SymbolNameUsedTwice", "<g id=\"Broken\"/><g id=\"Broken\"/>", {"bad.svg", "used twice"}}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST(ArtLibrary, CheckListsAFaultOnceThoughOthersPlaceTheBrokenSymbol) {

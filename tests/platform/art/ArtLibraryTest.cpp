@@ -6,6 +6,8 @@
 #include <cairo.h>
 
 #include <cmath>
+#include <functional>
+#include <thread>
 
 namespace vellmoor {
 namespace {
@@ -20,8 +22,8 @@ const ImagePtr& imageOf(const Placement& placement) {
     return *image;
 }
 
-/// The colour at a point of a drawing painted at scale 1, as 0xAARRGGBB.
-std::uint32_t pixelAt(const Image& image, double x, double y) {
+/// The colours at points of a drawing painted at scale 1, as 0xAARRGGBB.
+std::vector<std::uint32_t> pixelsAt(const Image& image, const std::vector<Point>& points) {
     const auto& painted = dynamic_cast<const PaintedImage&>(image);
     const Rect area = image.bounds();
     auto* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(area.width)) + 2,
@@ -31,11 +33,18 @@ std::uint32_t pixelAt(const Image& image, double x, double y) {
     painted.paint(canvas);
     cairo_destroy(canvas);
     cairo_surface_flush(surface);
-    const auto* row = cairo_image_surface_get_data(surface) +
-                      static_cast<std::ptrdiff_t>(y - area.y + 1) * cairo_image_surface_get_stride(surface);
-    const auto colour = reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(x - area.x + 1)];
+    std::vector<std::uint32_t> colours;
+    for (const Point point : points) {
+        const auto* row = cairo_image_surface_get_data(surface) +
+                          static_cast<std::ptrdiff_t>(point.y - area.y + 1) * cairo_image_surface_get_stride(surface);
+        colours.push_back(reinterpret_cast<const std::uint32_t*>(row)[static_cast<int>(point.x - area.x + 1)]);
+    }
     cairo_surface_destroy(surface);
-    return colour;
+    return colours;
+}
+
+std::uint32_t pixelAt(const Image& image, double x, double y) {
+    return pixelsAt(image, {{x, y}}).front();
 }
 
 TEST(ArtLibrary, TheWorkedExampleBecomesAPopupWithItsPartsAndTheKitsTimeline) {
@@ -160,6 +169,15 @@ TEST(ArtLibrary, LooksMarkersMasksAndOwnLoopsComeThrough) {
     EXPECT_DOUBLE_EQ(moving.poses[0].y, 0);
     EXPECT_DOUBLE_EQ(moving.poses[2].y, -10);
     EXPECT_DOUBLE_EQ(moving.poses[3].y, -5);
+
+    // A use of a live piece is that piece, placed further by the use, whose own data- attributes win.
+    const auto& wobble = child(*looks, "wobble");
+    EXPECT_EQ(wobble.role, Placement::Role::Decor);
+    EXPECT_NEAR(wobble.pose.x, 50, 1e-9); // the piece's x of 3 is turned onto y by its rotate(90)
+    EXPECT_NEAR(wobble.pose.y, 3, 1e-9);
+    EXPECT_NEAR(wobble.pose.rotation, 90, 1e-9);
+    ASSERT_EQ(wobble.poses.size(), 7u);
+    EXPECT_NEAR(wobble.poses[2].y, 3 + 4, 1e-9);
 }
 
 TEST(ArtLibrary, ReferencesLookInTheSameFileThenTheKitThenTheSymbols) {
@@ -200,6 +218,65 @@ TEST(ArtLibrary, APictureIsMeasuredAndPaintedInTheCoordinatesOfItsClip) {
     const auto& gearDrawing = imageOf(clipOf(spinning).children.at(0));
     EXPECT_EQ(dynamic_cast<const SvgPicture&>(*gearDrawing).document().find("x=\"-220\""), std::string::npos);
     EXPECT_EQ(art.check(), std::vector<std::string>{});
+}
+
+TEST(ArtLibrary, ALoneDrawingMovedByWholeUnitsSharesItsPictureWithItsCopies) {
+    ArtLibrary art(artFixtures);
+    const auto rivets = art.symbol("Rivets");
+    ASSERT_EQ(rivets->children.size(), 5u);
+    const auto& first = rivets->children[0];
+    const auto& second = rivets->children[2];
+    EXPECT_EQ(imageOf(first), imageOf(second));
+    EXPECT_DOUBLE_EQ(first.pose.x, 10);
+    EXPECT_DOUBLE_EQ(second.pose.x, 30);
+    EXPECT_DOUBLE_EQ(second.pose.y, 20);
+    EXPECT_NEAR(imageOf(first)->bounds().x, -4.25, 1e-6); // about the rivet's own centre
+    // Half a unit would move the pixels: that one keeps its place inside its own picture.
+    const auto& third = rivets->children[4];
+    EXPECT_NE(imageOf(third), imageOf(first));
+    EXPECT_DOUBLE_EQ(third.pose.x, 0);
+    EXPECT_NEAR(imageOf(third)->bounds().x, 40.5 - 4.25, 1e-6);
+}
+
+TEST(ArtLibrary, PicturesPaintTheSamePixelsOnManyThreadsAtOnce) {
+    ArtLibrary art("assets/art"); // compiled, but no drawing read yet: the threads read them at once
+    const auto pictures = [&] {
+        std::vector<const Image*> all;
+        for (const auto& name : {"KitNotice", "KitList", "KitParts"}) {
+            const std::function<void(const Symbol&)> gather = [&](const Symbol& symbol) {
+                for (const auto& child : symbol.children) {
+                    if (const auto* image = std::get_if<ImagePtr>(&child.content)) all.push_back(image->get());
+                    if (const auto* inner = std::get_if<std::shared_ptr<const Symbol>>(&child.content)) gather(**inner);
+                }
+            };
+            gather(*art.symbol(name));
+        }
+        return all;
+    }();
+    ASSERT_GT(pictures.size(), 10u);
+    const auto paintAll = [&] {
+        std::vector<std::vector<std::uint32_t>> all;
+        for (const auto* picture : pictures) {
+            const Rect area = picture->bounds();
+            std::vector<Point> points;
+            for (double y : {0.2, 0.4, 0.5, 0.8})
+                for (double x : {0.1, 0.3, 0.5, 0.9})
+                    points.push_back({area.x + area.width * x, area.y + area.height * y});
+            all.push_back(pixelsAt(*picture, points));
+        }
+        return all;
+    };
+    std::vector<std::vector<std::vector<std::uint32_t>>> together(4);
+    {
+        std::vector<std::jthread> threads;
+        for (auto& result : together) threads.emplace_back([&] { result = paintAll(); });
+    }
+    const auto alone = paintAll();
+    for (const auto& result : together) EXPECT_EQ(result, alone);
+    std::size_t inked = 0;
+    for (const auto& samples : alone)
+        inked += std::count_if(samples.begin(), samples.end(), [](auto c) { return c >> 24; });
+    EXPECT_GT(inked, pictures.size() * 4); // they did draw
 }
 
 } // namespace
