@@ -6,6 +6,7 @@ class Audio;
 class Clock;
 class Device;
 class Extensions;
+class Notifications;
 class Http;
 class Storage;
 class VideoPackage;
@@ -21,6 +22,8 @@ struct Platform {
     Extensions* extensions = nullptr;
     /// The rewarded-video package; none on a device without one.
     VideoPackage* videos = nullptr;
+    /// Remote notifications; none on a device without them.
+    Notifications* notifications = nullptr;
 };
 
 } // namespace vellmoor

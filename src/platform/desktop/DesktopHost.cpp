@@ -59,7 +59,7 @@ DesktopHost::DesktopHost(HostSettings settings)
     // Without a sound device it plays silently, keeping time as a device would.
     audio =
         makeMixerAudio(this->settings.bundle / "assets" / "sound", [this](std::string_view line) { device.log(line); });
-    services.emplace(Platform{clock, device, *audio, http, storage, &extensions, &film});
+    services.emplace(Platform{clock, device, *audio, http, storage, &extensions, &film, &notifications});
     library = openArt(this->settings.art.empty() ? this->settings.bundle / "assets" / "art" : this->settings.art);
     renderer = std::make_unique<Renderer>();
 }
@@ -81,10 +81,12 @@ int DesktopHost::run(const AppFactory& factory) {
     Stage stage(*library, clock);
     extensions.attach(stage);
     film.attach(stage);
+    notifications.attach(stage);
     // The house pictures and the film leave the stage's overlay before the stage goes, however the run ends.
     const std::unique_ptr<DesktopHost, void (*)(DesktopHost*)> overlayGuard(this, [](DesktopHost* host) {
         host->extensions.detach();
         host->film.detach();
+        host->notifications.detach();
     });
     auto app = factory(*services, stage);
     stage.settle();

@@ -6,6 +6,7 @@
 #include "platform/headless/PolledHttp.h"
 #include "platform/standins/HouseFilm.h"
 #include "platform/standins/StandInExtensions.h"
+#include "platform/standins/StandInNotifications.h"
 #include "platform/storage/FolderStorage.h"
 #include "runtime/App.h"
 #include "runtime/Geometry.h"
@@ -89,6 +90,7 @@ private:
     FolderStorage storage;
     StandInExtensions extensions;
     HouseFilm film;
+    StandInNotifications notifications{settings.launch.device == DeviceKind::Ios, std::random_device{}()};
     std::optional<Platform> services;
     std::unique_ptr<Library> library;
     std::unique_ptr<Renderer> renderer;

@@ -40,7 +40,8 @@ Harness::Harness(HarnessOptions options, GameEntry game)
       storage(this->options.dataDir), extensions([this](std::string_view function, std::vector<std::string> args) {
           calls.record({"extension", std::string(function), std::move(args)});
       }),
-      services{virtualClock, headlessDevice, audio, http, storage, &extensions, &film},
+      notifications(this->options.device == DeviceKind::Ios, this->options.seed),
+      services{virtualClock, headlessDevice, audio, http, storage, &extensions, &film, &notifications},
       lastFrameRate(Stage::defaultFrameRate) {}
 
 Harness::~Harness() {
@@ -59,17 +60,20 @@ void Harness::launch() {
     stageNow = std::make_unique<Stage>(*library, virtualClock);
     extensions.attach(*stageNow);
     film.attach(*stageNow);
+    notifications.attach(*stageNow);
     try {
         app = game.launch(services, *stageNow);
     } catch (...) {
         extensions.detach();
         film.detach();
+        notifications.detach();
         stageNow.reset();
         throw;
     }
     if (!app) {
         extensions.detach();
         film.detach();
+        notifications.detach();
         stageNow.reset();
         throw DriveError("the game made no app");
     }
@@ -92,6 +96,7 @@ void Harness::kill() {
     app.reset();
     extensions.detach();
     film.detach();
+    notifications.detach();
     stageNow.reset();
     headlessDevice.clearExit();
 }

@@ -7,6 +7,7 @@
 #include "platform/headless/VirtualClock.h"
 #include "platform/standins/HouseFilm.h"
 #include "platform/standins/StandInExtensions.h"
+#include "platform/standins/StandInNotifications.h"
 #include "platform/storage/FolderStorage.h"
 #include "runtime/App.h"
 #include "runtime/Geometry.h"
@@ -111,6 +112,7 @@ public:
     [[nodiscard]] HeadlessDevice& device() { return headlessDevice; }
     [[nodiscard]] StandInExtensions& standIns() { return extensions; }
     [[nodiscard]] HouseFilm& houseFilm() { return film; }
+    [[nodiscard]] StandInNotifications& remoteNotifications() { return notifications; }
 
 private:
     void pointer(std::string_view type, Point point);
@@ -131,6 +133,7 @@ private:
     FolderStorage storage;
     StandInExtensions extensions;
     HouseFilm film;
+    StandInNotifications notifications;
     Platform services;
     std::unique_ptr<Library> library;
     std::unique_ptr<Renderer> renderer;
