@@ -219,7 +219,8 @@ TEST_F(NativeAdvertTest, OnWindowsColouredPlaceholdersStandInAndNothingIsSent) {
     EXPECT_EQ(children[children.size() - 2].get(), controller.banner_bottom_mc.get());
 
     harness->away(30);
-    EXPECT_TRUE(extensionCalls().empty());
+    // Only the share extension opens at start-up; the advert extension hears nothing, not even "init".
+    EXPECT_EQ(extensionCalls(), std::vector<std::string>{"adid_func(adid_init)"});
 }
 
 } // namespace

@@ -38,7 +38,9 @@ struct DesktopHost::Loop {
 
 DesktopHost::DesktopHost(HostSettings settings)
     : settings(std::move(settings)), device(this->settings.launch, this->settings.bundle),
-      storage(this->settings.launch.dataDir) {
+      storage(this->settings.launch.dataDir),
+      extensions({}, this->settings.launch.dataDir,
+                 [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");

@@ -1,14 +1,17 @@
 #include "platform/standins/StandInExtensions.h"
 
+#include "platform/graphics/Renderer.h"
 #include "runtime/display/Picture.h"
 #include "runtime/display/Stage.h"
 
 #include <algorithm>
+#include <fstream>
 
 namespace vellmoor {
 
 namespace {
 constexpr std::string_view advertContext = "ane.marlowfen.adx.AdXANE";
+constexpr std::string_view shareContext = "ane.marlowfen.tweet.TweetANE";
 constexpr double bannerHeight = 100;
 /// The rectangle is a 6:5 view.
 constexpr double rectangleAspect = 1.2;
@@ -36,7 +39,49 @@ void fit(Picture& picture, const Rect& area) {
 }
 } // namespace
 
-StandInExtensions::StandInExtensions(Observer observer) : observer(std::move(observer)) {}
+StandInExtensions::StandInExtensions(Observer observer, std::filesystem::path shareFolder, ShareSink toClipboard)
+    : observer(std::move(observer)), shareFolder(std::move(shareFolder)), toClipboard(std::move(toClipboard)) {}
+
+void StandInExtensions::onStatus(std::string_view context,
+                                 std::function<void(const std::string&, const std::string&)> listener) {
+    statusListeners.insert_or_assign(std::string(context), std::move(listener));
+}
+
+bool StandInExtensions::sendStatus(std::string_view context, const std::string& code, const std::string& level) {
+    const auto found = statusListeners.find(context);
+    if (found == statusListeners.end() || !found->second) return false;
+    found->second(code, level);
+    return true;
+}
+
+std::string StandInExtensions::share(std::string_view function, const std::vector<ExtensionValue>& args) {
+    if (function == "adid_func") {
+        const auto* what = args.empty() ? nullptr : std::get_if<std::string>(&args[0]);
+        if (what && *what == "api_level") return "0";
+        // A desktop has no advertising id.
+        return {};
+    }
+    if (function == "job") return {};
+    if (function != "tweet" || args.empty()) throw ExtensionError("the share extension has no such call");
+    const auto* text = std::get_if<std::string>(&args[0]);
+    if (!text) throw ExtensionError("a share needs its text first");
+    Share made{*text, {}};
+    if (args.size() >= 2) {
+        const auto* picture = std::get_if<ImagePtr>(&args[1]);
+        if (!picture || !*picture) throw ExtensionError("a picture share needs its picture");
+        Renderer renderer;
+        const auto bounds = (*picture)->bounds();
+        made.png = renderer.picture(DrawList{DrawOp{*picture, DrawState{}}}, bounds).png();
+        if (!shareFolder.empty()) {
+            std::ofstream file(shareFolder / "shared.png", std::ios::binary | std::ios::trunc);
+            file << made.png;
+            if (!file) throw ExtensionError("cannot write the shared picture");
+        }
+    }
+    if (toClipboard) toClipboard(made.text);
+    shared = std::move(made);
+    return {};
+}
 
 StandInExtensions::~StandInExtensions() {
     detach();
@@ -72,6 +117,7 @@ std::string StandInExtensions::call(std::string_view context, std::string_view f
     for (const auto& arg : args) texts.push_back(describe(arg));
     if (observer) observer(function, std::move(texts));
     if (context == advertContext) return advert(function, args);
+    if (context == shareContext) return share(function, args);
     throw ExtensionError("no extension " + std::string(context) + " on this device");
 }
 

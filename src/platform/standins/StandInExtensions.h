@@ -3,7 +3,9 @@
 #include "runtime/Geometry.h"
 #include "runtime/services/Extensions.h"
 
+#include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +24,16 @@ public:
     /// The function and its arguments as text.
     using Observer = std::function<void(std::string_view function, std::vector<std::string> args)>;
 
-    explicit StandInExtensions(Observer observer = {});
+    /// What the share extension was handed last: the text, and the picture as a PNG file's bytes.
+    struct Share {
+        std::string text;
+        std::string png;
+    };
+    using ShareSink = std::function<void(const std::string& text)>;
+
+    /// Shared pictures go into `shareFolder` as shared.png; `toClipboard` takes the shared text.
+    explicit StandInExtensions(Observer observer = {}, std::filesystem::path shareFolder = {},
+                               ShareSink toClipboard = {});
     ~StandInExtensions() override;
 
     /// A new launch's stage: the house pictures go onto its overlay, and what the last launch showed is forgotten.
@@ -31,6 +42,12 @@ public:
 
     std::string call(std::string_view context, std::string_view function,
                      const std::vector<ExtensionValue>& args) override;
+    void onStatus(std::string_view context,
+                  std::function<void(const std::string& code, const std::string& level)> listener) override;
+    /// Sends a status event, as the native side would; false when nobody listens to that context.
+    bool sendStatus(std::string_view context, const std::string& code, const std::string& level);
+
+    [[nodiscard]] const std::optional<Share>& lastShare() const { return shared; }
 
     /// What the advert extension shows now, in stage units.
     [[nodiscard]] bool bannerShown() const { return bannerOn; }
@@ -38,9 +55,14 @@ public:
 
 private:
     std::string advert(std::string_view function, const std::vector<ExtensionValue>& args);
+    std::string share(std::string_view function, const std::vector<ExtensionValue>& args);
     void refresh();
 
     Observer observer;
+    std::filesystem::path shareFolder;
+    ShareSink toClipboard;
+    std::optional<Share> shared;
+    std::map<std::string, std::function<void(const std::string&, const std::string&)>, std::less<>> statusListeners;
     Stage* stage = nullptr;
     std::shared_ptr<Picture> banner;
     std::shared_ptr<Picture> rectanglePicture;
