@@ -2,7 +2,7 @@
 
 #include "platform/headless/CallLog.h"
 #include "platform/headless/HeadlessDevice.h"
-#include "platform/headless/PolledHttp.h"
+#include "platform/headless/RecordingHttp.h"
 #include "platform/headless/SilentAudio.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/standins/HouseFilm.h"
@@ -113,6 +113,8 @@ public:
     [[nodiscard]] StandInExtensions& standIns() { return extensions; }
     [[nodiscard]] HouseFilm& houseFilm() { return film; }
     [[nodiscard]] StandInNotifications& remoteNotifications() { return notifications; }
+    /// Where headless stand-ins note the calls that leave the app, for `events`.
+    [[nodiscard]] CallLog& callLog() { return calls; }
 
 private:
     void pointer(std::string_view type, Point point);
@@ -128,7 +130,7 @@ private:
     VirtualClock virtualClock;
     HeadlessDevice headlessDevice;
     SilentAudio audio;
-    OfflineHttp offline;
+    CurlHttp network;
     RecordingHttp http;
     FolderStorage storage;
     StandInExtensions extensions;

@@ -17,7 +17,8 @@ protected:
 
     static Main::SceneRegistrar registrar() {
         return [](SceneController& controller) {
-            for (Scene scene : {Scene::TasseiScene, Scene::TitleScene}) {
+            // The power room's token stands in for a scene switch away from the achievements.
+            for (Scene scene : {Scene::TasseiScene, Scene::TitleScene, Scene::GameScene}) {
                 controller.registScence(scene, [] { return std::make_shared<TasseiScene>(); });
             }
         };
@@ -194,6 +195,22 @@ TEST_F(TasseiSceneTest, ProductionGoesOnUnderAnOpenPopup) {
     EXPECT_EQ(harness.state().popup, 2);
     EXPECT_DOUBLE_EQ(harness.state().power, before + 200) << "two seconds at 100 a second";
     EXPECT_EQ(harness.describe("header.shoji_point_text._byoukan._in._text").text, "100.000 A / 초");
+}
+
+TEST_F(TasseiSceneTest, LeavingByATabSavesTheGiftTimeLeftAndTheOwnTabIsDisabled) {
+    start({{"skill_tap_timer", std::int64_t{20000}}});
+    (void)harness.events();
+    tap("footer.btn_all.toTassei");
+    harness.frames(2);
+    EXPECT_TRUE(harness.events().empty()) << "the tab of the scene that shows does nothing";
+
+    tap("footer.btn_all.toSetsubi");
+    const auto left = intKey("skill_tap_timer");
+    EXPECT_GT(left, 16000);
+    EXPECT_LT(left, 18000) << "the gift has run for the seconds the scene was shown";
+    bool switched = false;
+    for (const auto& event : harness.events()) switched = switched || event.name == "GamenMoveSound";
+    EXPECT_TRUE(switched);
 }
 
 } // namespace

@@ -1,0 +1,149 @@
+// The gifts in the power room, played through the real game: the robot comes, is caught and drops its box, and
+// each of the three gifts takes effect and runs out; gift time stands still while the app is away; the bag holds
+// its mix; gift levels are bought on the gift board and shown in the level-up popup.
+
+#include "PowerRoomRun.h"
+
+#include "powerroom/SkillItem.h"
+#include "powerroom/Skill_pop.h"
+
+#include <algorithm>
+
+namespace vellmoor {
+namespace {
+
+using testing::machines;
+using testing::PowerRoomRun;
+
+class GiftTest : public ::testing::Test {
+protected:
+    void start(std::vector<std::int64_t> bag, SaveValues save = machines({1})) {
+        save["skill_stock"] = std::move(bag);
+        run.start(save);
+    }
+    [[nodiscard]] SkillItem& robot() { return run.part<SkillItem>("skillItem"); }
+
+    /// Waits for the robot, catches it and waits until its box has fired. The frames from the catch to the gift.
+    int catchTheRobot() {
+        EXPECT_GT(run.until([&] { return robot().moveFlg == SkillItem::flyingIn; }, 700), 0);
+        // Down into the room, and on the screen.
+        EXPECT_GT(run.until([&] { return robot().y() > 180 && robot().x() > 60 && robot().x() < 580; }, 400), 0);
+        run.harness.tap({robot().x(), robot().y()});
+        EXPECT_EQ(robot().moveFlg, SkillItem::leaving);
+        run.harness.tap({robot().x(), robot().y()}); // a second tap catches nothing more
+        return run.until([&] { return run.harness.describe("skill_effect").visible; }, 200);
+    }
+
+    PowerRoomRun run;
+};
+
+TEST_F(GiftTest, ThePowerGiftPaysAtOnceAndItsLogShowsForTenSeconds) {
+    start({3});
+    const double before = run.power();
+    ASSERT_GT(catchTheRobot(), 0);
+    EXPECT_GT(run.power() - before, 100); // ten seconds' production and more, at once
+    EXPECT_EQ(run.room().powerGiftLogSeconds(), 10);
+    run.harness.frames(100);
+    EXPECT_EQ(run.room().powerGiftLogSeconds(), 5);
+    run.harness.frames(110);
+    EXPECT_EQ(run.room().powerGiftLogSeconds(), 0);
+    // Robot and box are done: the counter runs again and the next robot comes.
+    EXPECT_EQ(robot().fall_ok_flg, SkillItem::idle);
+    EXPECT_GT(run.until([&] { return robot().moveFlg == SkillItem::flyingIn; }, 700), 0);
+}
+
+TEST_F(GiftTest, TheCheeseGiftRaisesProductionForTenSeconds) {
+    start({1});
+    ASSERT_GT(catchTheRobot(), 0);
+    EXPECT_EQ(run.room().giftSeconds(true), 10);
+    const double atStart = run.power();
+    run.harness.frames(100);
+    const double fiveSeconds = run.power() - atStart;
+    EXPECT_GT(fiveSeconds, 5 * 10 * 1.5); // machine 1 makes 10 a second; the cheese gift multiplies that
+    const int ranFor = run.until([&] { return run.room().giftSeconds(true) <= 0; }, 200);
+    EXPECT_NEAR(ranFor, 100, 21); // less than a second left ends it
+}
+
+TEST_F(GiftTest, TheTouchGiftMultipliesTapsForThirtySecondsAndTheNormalValueComesBack) {
+    start({2});
+    ASSERT_GT(catchTheRobot(), 0);
+    EXPECT_EQ(run.room().giftSeconds(false), 30);
+    const std::string giftNumber = run.harness.describe("_tap_status._in._big._tap_num").text.value();
+    double before = run.power();
+    run.harness.tap({320, 200});
+    run.harness.frames(1);
+    const double boosted = run.power() - before;
+    EXPECT_GT(boosted, 10 * 1.5);
+    ASSERT_GT(run.until([&] { return run.room().giftSeconds(false) <= 0; }, 700), 500);
+    EXPECT_NE(run.harness.describe("_tap_status._in._big._tap_num").text.value(), giftNumber);
+    before = run.power();
+    run.harness.tap({320, 200});
+    run.harness.frames(1);
+    EXPECT_LT(run.power() - before, boosted);
+}
+
+TEST_F(GiftTest, GiftTimeStandsStillWhileTheAppIsAwayAndIsSavedOnLeaving) {
+    auto save = machines({1});
+    save["skill_tap_timer"] = std::int64_t{4500};
+    start({3}, save);
+    EXPECT_LE(run.room().giftSeconds(false), 4);
+    run.harness.away(40);
+    run.harness.frames(1);
+    const int left = run.room().giftSeconds(false);
+    EXPECT_GE(left, 1);
+    EXPECT_LE(left, 3); // 1.5 s of settling and frames passed, none of the 40 s away
+    run.room()._time_checker();
+    const auto saved = run.intKey("skill_tap_timer");
+    EXPECT_GT(saved, 1000);
+    EXPECT_LT(saved, 3100);
+}
+
+TEST_F(GiftTest, AFullBagHoldsThreePowerFourTouchAndThreeCheeseGifts) {
+    start({});
+    auto bag = run.intVector("skill_stock");
+    std::sort(bag.begin(), bag.end());
+    EXPECT_EQ(bag, (std::vector<std::int64_t>{1, 1, 1, 2, 2, 2, 2, 3, 3, 3}));
+}
+
+TEST_F(GiftTest, AGiftLevelIsBoughtOnTheBoardAndThePopupTurnsTheOldValueIntoTheNew) {
+    auto save = machines({});
+    save["shoji_point"] = 5000.0;
+    start({3}, save);
+    EXPECT_TRUE(run.harness.describe("toTab.check_mark").visible); // a gift level is affordable
+    run.tap("toTab.toChange");
+    run.harness.frames(25);
+    EXPECT_EQ(run.room().shownTab(), 2);
+    EXPECT_TRUE(run.harness.describe("skill_bar1").visible);
+    EXPECT_FALSE(run.harness.describe("scroller").visible);
+
+    run.tap("skill_bar1._in_lvup");
+    EXPECT_EQ(run.harness.state().popup, GameScene::giftLevelUp);
+    EXPECT_EQ(run.intKey("skill_lv_esa"), 2);
+    EXPECT_LT(run.power(), 1);
+    EXPECT_EQ(run.harness.describe("skill_lv_pop._in.shitaji._bairitsu._text").text, "10초");
+    auto& popup = run.part<Skill_pop>("skill_lv_pop");
+    run.tap("skill_lv_pop._in.toOk"); // not yet: the value has not changed
+    ASSERT_GT(run.until([&] { return popup.stage() == Skill_pop::Stage::ready; }, 80), 0);
+    EXPECT_EQ(run.harness.describe("skill_lv_pop._in.shitaji._bairitsu._text").text, "20초");
+    EXPECT_EQ(run.harness.describe("skill_lv_pop._in.shitaji._plus_num._text").text, "＋10");
+    run.harness.frames(3);
+    run.tap("skill_lv_pop._in.toOk");
+    ASSERT_GT(run.until([&] { return run.harness.state().popup == 0; }, 20), 0);
+    run.harness.frames(2);
+    EXPECT_FALSE(run.harness.describe("toTab.check_mark").visible); // hidden at the first repaint after it
+
+    // Too little power: the button does nothing.
+    run.tap("skill_bar1._in_lvup");
+    run.harness.frames(2);
+    EXPECT_EQ(run.harness.state().popup, 0);
+    EXPECT_EQ(run.intKey("skill_lv_esa"), 2);
+
+    // The footer's power-room tab brings the list back.
+    run.room()._toTab();
+    run.harness.frames(25);
+    EXPECT_EQ(run.room().shownTab(), 1);
+    EXPECT_TRUE(run.harness.describe("scroller").visible);
+}
+
+} // namespace
+} // namespace vellmoor

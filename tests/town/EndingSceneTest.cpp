@@ -1,0 +1,109 @@
+#include "town/SceneRun.h"
+
+#include <gtest/gtest.h>
+
+namespace vellmoor::testing {
+namespace {
+
+/// The game on one of the main scenes, about to start the ending as its header or its last restoration does.
+void openEnding(SceneRun& run, Scene from, const std::string& name, EndingRequest request) {
+    run.harness.launch();
+    ASSERT_GT(run.untilStarted("GameScene"), 0);
+    if (from != Scene::GameScene) {
+        run.main().sceneController->toScene(from);
+        ASSERT_GT(run.untilStarted(name), 0);
+    }
+    run.main().pro->_ending_flg = request;
+    run.main().sceneController->toScene(Scene::EndingScene, false);
+    ASSERT_GT(run.untilStarted("EndingScene"), 0);
+}
+
+EndingScene& ending(SceneRun& run) {
+    return *static_cast<EndingScene*>(run.current());
+}
+Clip& film(SceneRun& run) {
+    return run.current()->clip("_in");
+}
+
+TEST(EndingScene, TheFirstEndingCannotBeSkippedWaitsForATapOnItsClosingPictureAndReturnsToTheTown) {
+    SceneRun run;
+    openEnding(run, Scene::ZentaiScene, "ZentaiScene", EndingRequest::first);
+    EXPECT_EQ(run.main().pro->_ending_flg, EndingRequest::none) << "the town must not start it again";
+    EXPECT_FALSE(run.harness.describe("toSkip").visible);
+    run.sounds();
+
+    // Steam with the first step, again on frame 13, the flight on 14 and the music on 176.
+    run.harness.frames(EndingScene::flightFrame);
+    EXPECT_EQ(run.sounds(), (std::vector<std::string>{"JoukiSound", "JoukiSound", "FlySound"}));
+    run.harness.frames(EndingScene::musicFrame - EndingScene::flightFrame);
+    EXPECT_EQ(run.sounds(), (std::vector<std::string>{"EndingSound"}));
+
+    // Taps before the wait are ignored and not remembered, also on the hidden skip button.
+    for (int tap = 0; tap < 30 && film(run).frame() < EndingScene::_in_max_frame; ++tap) {
+        run.harness.tap({320, 480});
+        run.harness.tap(run.harness.pointOf("toSkip"));
+        run.harness.frames(10);
+    }
+    ASSERT_GT(run.until([&] { return ending(run).phase() == EndingScene::Phase::waiting; }), 0);
+    EXPECT_EQ(film(run).frame(), EndingScene::_in_max_frame);
+    run.harness.frames(300);
+    EXPECT_EQ(film(run).frame(), EndingScene::_in_max_frame) << "it waits for as long as it takes";
+    EXPECT_EQ(run.scene(), "EndingScene");
+
+    // A tap anywhere, even beyond the stage on a tall screen's edge, plays it out to its last frame.
+    const int filmLength = film(run).frameCount();
+    run.harness.tap({20, -60});
+    const int playOut = run.until([&] { return run.scene() != "EndingScene"; });
+    EXPECT_EQ(playOut, filmLength - EndingScene::_in_max_frame + 1);
+    ASSERT_GT(run.untilStarted("ZentaiScene"), 0);
+
+    // The tap on the app's root went with the scene: a later tap reaches no ending that is gone.
+    run.harness.tap({320, 480});
+    run.harness.frames(2);
+    EXPECT_EQ(run.scene(), "ZentaiScene");
+}
+
+TEST(EndingScene, AReplayCanBeSkippedFromItsFirstFrameOrPlayedOutAndReturnsToTheSceneItCameFrom) {
+    struct Case {
+        Scene from;
+        std::string name;
+        bool skip;
+    };
+    for (const auto& [from, name, skip] :
+         {Case{Scene::GameScene, "GameScene", true}, Case{Scene::ZentaiScene, "ZentaiScene", true},
+          Case{Scene::TasseiScene, "TasseiScene", true}, Case{Scene::TasseiScene, "TasseiScene", false}}) {
+        SCOPED_TRACE(name + (skip ? " skipped" : " played out"));
+        SceneRun run;
+        openEnding(run, from, name, EndingRequest::replay);
+        EXPECT_TRUE(run.harness.describe("toSkip").visible);
+        if (skip) {
+            run.harness.frames(8); // the cover's doors open off it
+            EXPECT_EQ(ending(run).phase(), EndingScene::Phase::playing);
+            run.harness.tap(run.harness.pointOf("toSkip"));
+        } else {
+            ASSERT_GT(run.until([&] { return ending(run).phase() == EndingScene::Phase::waiting; }), 0);
+            run.harness.tap({320, 480});
+        }
+        EXPECT_GT(run.untilStarted(name, skip ? 60 : 200), 0);
+        EXPECT_EQ(run.main().pro->_ending_flg, EndingRequest::none);
+    }
+}
+
+TEST(EndingScene, AShortPauseFreezesTheFilmWhereItStoodAndALongOneRestartsAtTheTitleWithoutTheEnding) {
+    SceneRun run;
+    openEnding(run, Scene::ZentaiScene, "ZentaiScene", EndingRequest::first);
+    run.harness.frames(100);
+    const int frame = film(run).frame();
+    run.harness.away(60);
+    EXPECT_EQ(run.scene(), "EndingScene");
+    EXPECT_EQ(film(run).frame(), frame);
+    run.harness.frames(1);
+    EXPECT_EQ(film(run).frame(), frame + 1);
+
+    run.harness.away(900);
+    ASSERT_GT(run.untilStarted("TitleScene"), 0);
+    EXPECT_GT(run.untilStarted("GameScene"), 0) << "the title leads on into the game, not back into the film";
+}
+
+} // namespace
+} // namespace vellmoor::testing
