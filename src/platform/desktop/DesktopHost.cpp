@@ -38,7 +38,9 @@ struct DesktopHost::Loop {
 
 DesktopHost::DesktopHost(HostSettings settings)
     : settings(std::move(settings)), device(this->settings.launch, this->settings.bundle),
-      storage(this->settings.launch.dataDir) {
+      storage(this->settings.launch.dataDir),
+      extensions({}, this->settings.launch.dataDir,
+                 [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
@@ -69,7 +71,7 @@ DesktopHost::DesktopHost(HostSettings settings)
     // Without a sound device it plays silently, keeping time as a device would.
     audio =
         makeMixerAudio(this->settings.bundle / "assets" / "sound", [this](std::string_view line) { device.log(line); });
-    services.emplace(Platform{clock, device, *audio, http, storage});
+    services.emplace(Platform{clock, device, *audio, http, storage, &extensions, &film, &notifications});
     library = openArt(this->settings.art.empty() ? this->settings.bundle / "assets" / "art" : this->settings.art);
     renderer = std::make_unique<Renderer>();
 }
@@ -89,6 +91,15 @@ unsigned DesktopHost::windowId() const {
 
 int DesktopHost::run(const AppFactory& factory) {
     Stage stage(*library, clock);
+    extensions.attach(stage);
+    film.attach(stage);
+    notifications.attach(stage);
+    // The house pictures and the film leave the stage's overlay before the stage goes, however the run ends.
+    const std::unique_ptr<DesktopHost, void (*)(DesktopHost*)> overlayGuard(this, [](DesktopHost* host) {
+        host->extensions.detach();
+        host->film.detach();
+        host->notifications.detach();
+    });
     auto app = factory(*services, stage);
     stage.settle();
     Loop loop{stage, static_cast<double>(clock.uptime())};

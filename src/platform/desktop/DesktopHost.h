@@ -3,6 +3,9 @@
 #include "platform/desktop/DesktopClock.h"
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/audio/MixerAudio.h"
+#include "platform/standins/HouseFilm.h"
+#include "platform/standins/StandInExtensions.h"
+#include "platform/standins/StandInNotifications.h"
 #include "platform/storage/FolderStorage.h"
 #include "platform/web/CurlHttp.h"
 #include "runtime/App.h"
@@ -84,6 +87,9 @@ private:
     std::unique_ptr<MixerAudio> audio;
     CurlHttp http;
     FolderStorage storage;
+    StandInExtensions extensions;
+    HouseFilm film;
+    StandInNotifications notifications{settings.launch.device == DeviceKind::Ios, std::random_device{}()};
     std::optional<Platform> services;
     std::unique_ptr<Library> library;
     std::unique_ptr<Renderer> renderer;

@@ -37,7 +37,13 @@ Node* nearest(Container& root, Match matches) {
 Harness::Harness(HarnessOptions options, GameEntry game)
     : options(std::move(options)), game(std::move(game)), virtualClock(this->options.clockSeconds * 1000),
       headlessDevice(deviceOptions(this->options), calls), audio(virtualClock, &calls), http(network, calls),
-      storage(this->options.dataDir), services{virtualClock, headlessDevice, audio, http, storage},
+      storage(this->options.dataDir), extensions(
+                                          [this](std::string_view function, std::vector<std::string> args) {
+                                              calls.record({"extension", std::string(function), std::move(args)});
+                                          },
+                                          this->options.dataDir),
+      notifications(this->options.device == DeviceKind::Ios, this->options.seed),
+      services{virtualClock, headlessDevice, audio, http, storage, &extensions, &film, &notifications},
       lastFrameRate(Stage::defaultFrameRate) {}
 
 Harness::~Harness() {
@@ -54,13 +60,22 @@ void Harness::launch() {
     virtualClock.markLaunch();
     frameClock = static_cast<double>(virtualClock.now());
     stageNow = std::make_unique<Stage>(*library, virtualClock);
+    extensions.attach(*stageNow);
+    film.attach(*stageNow);
+    notifications.attach(*stageNow);
     try {
         app = game.launch(services, *stageNow);
     } catch (...) {
+        extensions.detach();
+        film.detach();
+        notifications.detach();
         stageNow.reset();
         throw;
     }
     if (!app) {
+        extensions.detach();
+        film.detach();
+        notifications.detach();
         stageNow.reset();
         throw DriveError("the game made no app");
     }
@@ -81,6 +96,9 @@ void Harness::quit() {
 
 void Harness::kill() {
     app.reset();
+    extensions.detach();
+    film.detach();
+    notifications.detach();
     stageNow.reset();
     headlessDevice.clearExit();
 }
