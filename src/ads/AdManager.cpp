@@ -2,12 +2,25 @@
 
 #include "ads/Ad.h"
 #include "ads/InterAdMC.h"
+#include "ads/KoreaAD.h"
+#include "runtime/Platform.h"
+#include "runtime/services/Device.h"
 #include "system/Main.h"
 
 namespace vellmoor {
 
 AdManager::AdManager(Main& main, std::string domain, int appID, std::string appPrefix, std::string vNo)
-    : domain(std::move(domain)), appID(appID), appPrefix(std::move(appPrefix)), vNo(std::move(vNo)), main(main) {}
+    : domain(std::move(domain)), appID(appID), appPrefix(std::move(appPrefix)), vNo(std::move(vNo)), main(main) {
+    koreaAD = std::make_unique<KoreaAD>(main);
+    // A device without the advert extension still runs the game: the slots then keep only their marks.
+    try {
+        koreaAD->admob_use_banner(main.platform.device.setting("bannerUnit"));
+        koreaAD->admob_use_rectangle(main.platform.device.setting("rectangleUnit"));
+        koreaAD->admob_build();
+    } catch (const std::exception& error) {
+        main.platform.device.log(std::string("adverts: ") + error.what());
+    }
+}
 
 AdManager::~AdManager() = default;
 
@@ -17,14 +30,14 @@ void AdManager::useInterAdMC() {
 }
 
 Ad& AdManager::addFotter() {
-    auto slot = std::make_unique<Ad>(Ad::Kind::Banner, 0);
+    auto slot = std::make_unique<Ad>(*koreaAD, Ad::Kind::Banner);
     auto& made = *slot;
     adArr.push_back(std::move(slot));
     return made;
 }
 
 Ad& AdManager::addRectangle(int width) {
-    auto slot = std::make_unique<Ad>(Ad::Kind::Rectangle, width);
+    auto slot = std::make_unique<Ad>(*koreaAD, Ad::Kind::Rectangle, width);
     auto& made = *slot;
     adArr.push_back(std::move(slot));
     return made;

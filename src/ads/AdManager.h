@@ -7,6 +7,7 @@
 namespace vellmoor {
 
 class Ad;
+class KoreaAD;
 class AdSlot;
 class BaseInterAdMC;
 class Main;
@@ -43,6 +44,8 @@ public:
 
     /// Full-screen promotions started in this run.
     int zengamenCnt = 0;
+    /// The native banner and rectangle.
+    std::unique_ptr<KoreaAD> koreaAD;
     std::shared_ptr<BaseInterAdMC> interAdMC;
 
     const std::string domain;

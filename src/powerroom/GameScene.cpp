@@ -1,4 +1,5 @@
 #include "powerroom/GameScene.h"
+#include "powerroom/Setsubi.h"
 
 #include "model/bars/Footer.h"
 #include "model/bars/Header.h"
@@ -7,6 +8,7 @@
 #include "powerroom/GearBoard.h"
 #include "powerroom/ProfPop.h"
 #include "powerroom/RankUp.h"
+#include "powerroom/Setsubi.h"
 #include "powerroom/SkillBoard.h"
 #include "powerroom/SkillItem.h"
 #include "powerroom/Skill_pop.h"
@@ -49,7 +51,7 @@ GameScene::GameScene()
       _tap_status(clip("_tap_status")), _tap_num(text("_tap_status._in._big._tap_num")),
       _tutorial_1(scroller._container.clip("_tutorial_1")), _tutorial_2(clip("_tutorial_2")),
       _tutorial_3(clip("_tutorial_3")), _under(child<UnderGear>("shita_gamen._under")),
-      kaihouFlg(main.so->keys().vector(IntVectorKey::kaihouFlg)),
+      _setsubi(child<Setsubi>("_setsubi")), kaihouFlg(main.so->keys().vector(IntVectorKey::kaihouFlg)),
       skill_stock(main.so->keys().vector(IntVectorKey::skill_stock)) {
     Pro& pro = *main.pro;
     pro._login_checker();
@@ -150,10 +152,14 @@ void GameScene::setUpRows() {
         gear_board[static_cast<std::size_t>(n)] = &row;
         if (kaihouFlg[static_cast<std::size_t>(n)] == 0) {
             row._set_mi_kaihou(n, bonus);
+            _setsubi._set(n, 0);
         } else {
             row._set_kaihou(n, bonus);
+            _setsubi._set(n, row.now_rank);
         }
     }
+    _setsubi._kumiawase_check();
+    _setsubi.get_rank_vec = &rankup_no_check;
 }
 
 void GameScene::setUpTutorial() {
@@ -257,7 +263,9 @@ void GameScene::play_loop() {
         buy_open_lv();
         lvupFlg = false;
     }
-    // The diorama takes its step here once it stands in its holder.
+    _setsubi._play_loop();
+    // One spin-up a frame, however many taps it counted; the cheese gift spins the room up in every frame.
+    if (tap_point > 0 || skill_energy_sec > 0) _setsubi._tap();
     for (int n = 1; n <= gb_max; ++n) gear_board[static_cast<std::size_t>(n)]->_play_loop();
     creditTaps();
     endingStep();
@@ -302,9 +310,8 @@ void GameScene::curtainStep() {
 }
 
 void GameScene::showPendingRanks() {
-    // Behind the closed curtain the diorama takes the pending ranks into its pictures and clears them. Until it stands
-    // in its holder `_setsubi`, the ranks are taken as shown, so that the curtain does not run again for them.
-    for (std::size_t n = 1; n < rankup_no_check.size(); ++n) rankup_no_check[n] = 0;
+    // Behind the closed curtain the diorama takes the pending ranks into its pictures and clears them.
+    _setsubi._rank_up_set(false);
 }
 
 void GameScene::_close_pop() {
@@ -662,6 +669,7 @@ void GameScene::_remove() {
     toTabSwitch._remove();
     skillItem._remove();
     for (int n = 1; n <= gb_max; ++n) gear_board[static_cast<std::size_t>(n)]->_remove();
+    _setsubi._remove();
 }
 
 } // namespace vellmoor

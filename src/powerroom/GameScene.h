@@ -15,6 +15,7 @@ class GearBoard;
 class Item;
 class ProfPop;
 class RankUp;
+class Setsubi;
 class ReviewPop;
 class SkillBoard;
 class SkillItem;
@@ -119,6 +120,7 @@ private:
     Clip& _tutorial_2;
     Clip& _tutorial_3;
     UnderGear& _under;
+    Setsubi& _setsubi;
 
     static constexpr int gb_max = 15;
     std::array<GearBoard*, gb_max + 1> gear_board{};

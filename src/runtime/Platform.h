@@ -5,8 +5,11 @@ namespace vellmoor {
 class Audio;
 class Clock;
 class Device;
+class Extensions;
+class Notifications;
 class Http;
 class Storage;
+class VideoPackage;
 
 /// The services that a host gives the app. They outlive it.
 struct Platform {
@@ -15,6 +18,12 @@ struct Platform {
     Audio& audio;
     Http& http;
     Storage& storage;
+    /// The device's native extensions; none on a device that has none.
+    Extensions* extensions = nullptr;
+    /// The rewarded-video package; none on a device without one.
+    VideoPackage* videos = nullptr;
+    /// Remote notifications; none on a device without them.
+    Notifications* notifications = nullptr;
 };
 
 } // namespace vellmoor

@@ -22,6 +22,7 @@
 #include "system/store/MyFileObject.h"
 #include "system/store/ToolValues.h"
 #include "system/text/TextManager.h"
+#include "town/ZentaiScene.h"
 #include "town/ending/EndingScene.h"
 #include "town/title/TitleScene.h"
 
@@ -35,6 +36,7 @@ Main* instance = nullptr;
 void registerGameScenes(SceneController& controller) {
     controller.registScence(Scene::GameScene, [] { return std::make_shared<GameScene>(); });
     controller.registScence(Scene::TitleScene, [] { return std::make_shared<TitleScene>(); });
+    controller.registScence(Scene::ZentaiScene, [] { return std::make_shared<ZentaiScene>(); });
     controller.registScence(Scene::TasseiScene, [] { return std::make_shared<TasseiScene>(); });
     controller.registScence(Scene::EndingScene, [] { return std::make_shared<EndingScene>(); });
 }

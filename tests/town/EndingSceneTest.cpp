@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vellmoor::testing {
 namespace {
 
@@ -87,6 +89,29 @@ TEST(EndingScene, AReplayCanBeSkippedFromItsFirstFrameOrPlayedOutAndReturnsToThe
         EXPECT_GT(run.untilStarted(name, skip ? 60 : 200), 0);
         EXPECT_EQ(run.main().pro->_ending_flg, EndingRequest::none);
     }
+}
+
+TEST(EndingScene, TheTownsWingsBeatTogetherAndTheMouseRunsOntoTheDeckInItsShot) {
+    SceneRun run;
+    openEnding(run, Scene::ZentaiScene, "ZentaiScene", EndingRequest::first);
+
+    // The town's left wing beats on every stroke of the right one, not once in a while.
+    ASSERT_GT(run.until([&] { return film(run).frame() == 20; }), 0);
+    double lowest = 1e9, highest = 0;
+    for (int frame = 0; frame < 14; ++frame) {
+        const double height = run.harness.describe("_wing").bounds.height;
+        lowest = std::min(lowest, height);
+        highest = std::max(highest, height);
+        run.harness.frames(1);
+    }
+    EXPECT_GT(highest - lowest, 40) << "the wing stood still for a whole stroke";
+
+    const auto mouseX = [&] { return run.harness.describe("_move_mouse").bounds.x; };
+    ASSERT_GT(run.until([&] { return film(run).frame() == 303; }), 0);
+    const double enters = mouseX();
+    ASSERT_GT(run.until([&] { return film(run).frame() == 335; }), 0);
+    EXPECT_GT(mouseX() - enters, 300) << "it runs in from the left edge";
+    EXPECT_TRUE(run.harness.describe("_move_mouse").visible);
 }
 
 TEST(EndingScene, AShortPauseFreezesTheFilmWhereItStoodAndALongOneRestartsAtTheTitleWithoutTheEnding) {

@@ -41,8 +41,12 @@ public:
 /// The game with the title and the ending and stand-ins for the three main scenes, on the headless harness.
 class SceneRun {
 public:
-    explicit SceneRun(DeviceKind device = DeviceKind::Linux)
-        : harness(HarnessOptions{.dataDir = folder.path, .device = device, .bundle = std::filesystem::current_path()},
+    /// `art`: another art folder than the bundle's.
+    explicit SceneRun(DeviceKind device = DeviceKind::Linux, std::filesystem::path art = {})
+        : harness(HarnessOptions{.dataDir = folder.path,
+                                 .device = device,
+                                 .bundle = std::filesystem::current_path(),
+                                 .art = std::move(art)},
                   gameEntry([](SceneController& scenes) {
                       scenes.registScence(Scene::TitleScene, [] { return std::make_shared<TitleScene>(); });
                       scenes.registScence(Scene::EndingScene, [] { return std::make_shared<EndingScene>(); });

@@ -3,8 +3,30 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
 namespace vellmoor::testing {
 namespace {
+
+/// A copy of the game's art, to be changed by a test; removed afterwards.
+struct ArtCopy {
+    std::filesystem::path path = std::filesystem::temp_directory_path() /
+                                 ("vellmoor-art-" + std::to_string(::getpid()) + "-" + std::to_string(::time(nullptr)));
+    ArtCopy() {
+        std::filesystem::remove_all(path);
+        std::filesystem::copy("assets/art", path, std::filesystem::copy_options::recursive);
+    }
+    ArtCopy(const ArtCopy&) = delete;
+    ArtCopy& operator=(const ArtCopy&) = delete;
+    ~ArtCopy() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+};
 
 Clip& intro(SceneRun& run) {
     return run.current()->clip("_in");
@@ -39,6 +61,39 @@ TEST(TitleScene, PlaysItsIntroWithTheGearAndSteamSoundsThenOpensThePowerRoomBehi
     run.main().sceneController->toScene(Scene::GameScene);
     ASSERT_GT(run.untilStarted("GameScene"), 0);
     EXPECT_FALSE(static_cast<StandInScene*>(run.current())->curtainAsked);
+}
+
+TEST(TitleScene, AShortIntroSoundsTheGearOnceWithTheSteamAndPlaysOnFromItsStartBehindIt) {
+    // The game's art with an intro of 50 frames: the steam starts before the gear would come in by itself, and it
+    // outlasts what is left of the intro.
+    const ArtCopy art;
+    const auto titleFile = art.path / "title.svg";
+    std::stringstream title;
+    title << std::ifstream(titleFile).rdbuf();
+    std::string text = title.str();
+    const std::string introLength = R"(data-name="_in" data-length="100")";
+    ASSERT_NE(text.find(introLength), std::string::npos);
+    text.replace(text.find(introLength), introLength.size(), R"(data-name="_in" data-length="50")");
+    std::ofstream(titleFile) << text;
+
+    SceneRun run(DeviceKind::Linux, art.path);
+    run.harness.launch();
+    ASSERT_GT(run.untilStarted("TitleScene"), 0);
+    ASSERT_EQ(intro(run).frameCount(), 50);
+    run.sounds();
+    std::vector<std::string> sounds;
+    int last = 0;
+    bool startedOver = false;
+    ASSERT_GT(run.until([&] {
+        if (run.scene() != "TitleScene") return true;
+        for (auto& name : run.sounds()) sounds.push_back(name);
+        startedOver = startedOver || intro(run).frame() < last;
+        last = intro(run).frame();
+        return false;
+    }),
+              0);
+    EXPECT_EQ(sounds, (std::vector<std::string>{"TitleBristane", "JoukiSound"}));
+    EXPECT_TRUE(startedOver) << "the intro plays on from its start behind the steam";
 }
 
 TEST(TitleScene, WaitsSilentlyWhileTheInterstitialShowsThenGoesOnWhereItStood) {

@@ -5,6 +5,7 @@
 #include "platform/headless/Harness.h"
 #include "system/Main.h"
 #include "system/scene/SceneController.h"
+#include "town/ZentaiScene.h"
 #include "town/ending/EndingScene.h"
 #include "town/title/TitleScene.h"
 
@@ -21,12 +22,13 @@ constexpr vellmoor::Scene everyScene[] = {vellmoor::Scene::GameScene, vellmoor::
 /// A player who lets the scene play and taps the middle of the screen now and then.
 class GameRun final : public bench::Scene {
 public:
-    GameRun(SceneController::Factory make, int tapEvery)
+    GameRun(SceneController::Factory make, int tapEvery, const SaveValues& save)
         : game(HarnessOptions{.dataDir = folder(), .bundle = std::filesystem::current_path()},
                gameEntry([make](SceneController& scenes) {
                    for (const auto token : everyScene) scenes.registScence(token, make);
                })),
           tapEvery(tapEvery) {
+        if (!save.empty()) game.preset(save);
         game.launch();
         game.frames(40); // past the launch cover
     }
@@ -51,13 +53,15 @@ private:
 };
 
 template <class T>
-SceneMaker sceneOf(int tapEvery = 0) {
-    return [tapEvery] { return std::make_unique<GameRun>([] { return std::make_shared<T>(); }, tapEvery); };
+SceneMaker sceneOf(int tapEvery = 0, SaveValues save = {}) {
+    return [tapEvery, save] { return std::make_unique<GameRun>([] { return std::make_shared<T>(); }, tapEvery, save); };
 }
 
 } // namespace
 
 const Registration title("title", sceneOf<TitleScene>());
 const Registration ending("ending", sceneOf<EndingScene>(25));
+// The farthest town page drawn so far, with its two restored levels running.
+const Registration town("town", sceneOf<ZentaiScene>(0, {{"fukkou_lv", SaveValue(std::int64_t{9})}}));
 
 } // namespace vellmoor::bench

@@ -2,6 +2,7 @@
 
 #include "ads/Ad.h"
 #include "ads/AdManager.h"
+#include "ads/DougaPop.h"
 #include "ads/VideoRewards.h"
 #include "model/bars/Footer.h"
 #include "model/bars/Header.h"
@@ -24,13 +25,15 @@ MainSceneBase::MainSceneBase(Scene scene, std::string_view symbolName, MainScene
     : IFScene(scene, symbolName), main(*Main::getInstance()), header(child<Header>("header")),
       footer(child<Footer>("footer")), _clickFillter(child<ClickFilter>("_clickFillter")),
       houchi_pop(child<HouchiPop>("houchi_pop")), option_pop(child<OptionPop>("option_pop")),
-      asobi_pop(child<AsobiPop>("asobi_pop")), modelScene(modelScene), numbers(numbers) {
+      asobi_pop(child<AsobiPop>("asobi_pop")), douga_pop(child<DougaPop>("douga_pop")), modelScene(modelScene),
+      numbers(numbers) {
     setTakesInput(false);
     main.pro->now_scene = modelScene;
     const auto close = [this] { _close_pop(); };
     asobi_pop._initialize(close);
     houchi_pop._initialize(close);
     option_pop._initialize(close);
+    douga_pop._initialize(close, [this] { douga_re(); });
 }
 
 MainSceneBase::~MainSceneBase() = default;
@@ -100,6 +103,8 @@ bool MainSceneBase::videoStep() {
     if (douga_flg != 1) return false;
     if (main.videoRewards && main.videoRewards->inPlayingVideo()) return true;
     douga_flg = 0;
+    // Closes an offer whose video did not pay; the done look, opening again, stays.
+    douga_pop._chudan();
     return false;
 }
 
@@ -131,6 +136,8 @@ bool MainSceneBase::popupStep() {
         houchi_pop._play_loop();
     } else if (pop_flg == numbers.settings) {
         option_pop._play_loop();
+    } else if (pop_flg == videoPopup) {
+        douga_pop._play_loop();
     }
     return true;
 }
@@ -175,8 +182,33 @@ void MainSceneBase::_asobi_set() {
 
 void MainSceneBase::_douga_set() {
     if (header.mireruFlg == 0 || pop_flg > 0) return;
-    // The video popup belongs to the rewarded-video service's scene parts; until a scene holds one, the button
-    // only honours the cool-down.
+    _clickFillter._set(*this, ClickFilter::popupLook, static_cast<int>(modelScene));
+    if (main.videoRewards && main.videoRewards->isAdAvailable()) {
+        douga_pop._set();
+    } else {
+        douga_pop._ng_set();
+    }
+    douga_pop.raise();
+    main.soundMaster->playSE("popon");
+    pop_flg = videoPopup;
+}
+
+void MainSceneBase::douga_re() {
+    if (header.mireruFlg != 1 || douga_flg != 0) return;
+    douga_flg = 1;
+    const bool accepted =
+        main.videoRewards && main.videoRewards->playAd([this](bool completed) { onVideoViewed(completed); });
+    if (!accepted) {
+        douga_flg = 0;
+        douga_pop._chudan();
+    }
+}
+
+void MainSceneBase::onVideoViewed(bool completed) {
+    if (!completed) return;
+    main.pro->_kyousei_get(douga_pop._get_douga_byou());
+    header.douga_reset();
+    douga_pop._douga_kanryo();
 }
 
 void MainSceneBase::_toEd() {
@@ -192,6 +224,7 @@ void MainSceneBase::removeShared() {
     _clickFillter._remove();
     houchi_pop._remove();
     option_pop._remove();
+    douga_pop._remove();
 }
 
 } // namespace vellmoor

@@ -10,6 +10,7 @@ namespace vellmoor {
 
 class AsobiPop;
 class ClickFilter;
+class DougaPop;
 class Footer;
 class Header;
 class HouchiPop;
@@ -91,8 +92,12 @@ protected:
     /// Header handlers.
     virtual void _option_set();
     virtual void _asobi_set();
-    /// Opens the video popup once the cool-down is over.
+    /// Opens the video popup once the cool-down is over: the offer when a video is ready, else the no-video look.
     virtual void _douga_set();
+    /// The video popup's watch button: one video at a time, and only once the cool-down is over.
+    void douga_re();
+    /// A watched video pays the offer's seconds of production once and restarts the cool-down.
+    void onVideoViewed(bool completed);
     virtual void _toEd();
 
     /// Drops every tap registration under the scene, stops the adverts and releases the bars and shared popups.
@@ -105,6 +110,7 @@ protected:
     HouchiPop& houchi_pop;
     OptionPop& option_pop;
     AsobiPop& asobi_pop;
+    DougaPop& douga_pop;
 
     int pop_flg = noPopup;
     int douga_flg = 0;

@@ -38,12 +38,24 @@ struct DesktopHost::Loop {
 
 DesktopHost::DesktopHost(HostSettings settings)
     : settings(std::move(settings)), device(this->settings.launch, this->settings.bundle),
-      storage(this->settings.launch.dataDir) {
+      storage(this->settings.launch.dataDir),
+      extensions({}, this->settings.launch.dataDir,
+                 [](const std::string& text) { SDL_SetClipboardText(text.c_str()); }) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Without any display named, SDL's probing would only add the libraries' own complaints to ours.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        throw HostError("no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw HostError("no display to open a window on (" + std::string(SDL_GetError()) + ")");
+    }
+    // Without a display SDL falls back on drivers that show nothing, unless someone asked for them by name.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_Quit();
+        throw HostError("no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
     }
     const auto size = this->settings.window.value_or(fittingWindow(this->settings.launch.screen));
     window = SDL_CreateWindow("Vellmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
@@ -59,7 +71,7 @@ DesktopHost::DesktopHost(HostSettings settings)
     // Without a sound device it plays silently, keeping time as a device would.
     audio =
         makeMixerAudio(this->settings.bundle / "assets" / "sound", [this](std::string_view line) { device.log(line); });
-    services.emplace(Platform{clock, device, *audio, http, storage});
+    services.emplace(Platform{clock, device, *audio, http, storage, &extensions, &film, &notifications});
     library = openArt(this->settings.art.empty() ? this->settings.bundle / "assets" / "art" : this->settings.art);
     renderer = std::make_unique<Renderer>();
 }
@@ -79,6 +91,15 @@ unsigned DesktopHost::windowId() const {
 
 int DesktopHost::run(const AppFactory& factory) {
     Stage stage(*library, clock);
+    extensions.attach(stage);
+    film.attach(stage);
+    notifications.attach(stage);
+    // The house pictures and the film leave the stage's overlay before the stage goes, however the run ends.
+    const std::unique_ptr<DesktopHost, void (*)(DesktopHost*)> overlayGuard(this, [](DesktopHost* host) {
+        host->extensions.detach();
+        host->film.detach();
+        host->notifications.detach();
+    });
     auto app = factory(*services, stage);
     stage.settle();
     Loop loop{stage, static_cast<double>(clock.uptime())};
@@ -112,7 +133,7 @@ int DesktopHost::run(const AppFactory& factory) {
         const auto soonest = [&](double moment) { wake = wake ? std::min(*wake, moment) : moment; };
         if (framing) soonest(loop.nextFrame);
         if (const auto due = stage.timers.nextDue()) soonest(static_cast<double>(*due));
-        if (http.busy()) soonest(static_cast<double>(now + webPollPeriod));
+        if (http.pending() > 0) soonest(static_cast<double>(now + webPollPeriod));
         SDL_Event event;
         bool got = false;
         if (wake) {

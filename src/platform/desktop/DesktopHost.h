@@ -3,8 +3,11 @@
 #include "platform/desktop/DesktopClock.h"
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/audio/MixerAudio.h"
-#include "platform/headless/PolledHttp.h"
+#include "platform/standins/HouseFilm.h"
+#include "platform/standins/StandInExtensions.h"
+#include "platform/standins/StandInNotifications.h"
 #include "platform/storage/FolderStorage.h"
+#include "platform/web/CurlHttp.h"
 #include "runtime/App.h"
 #include "runtime/Geometry.h"
 #include "runtime/Platform.h"
@@ -82,9 +85,11 @@ private:
     DesktopClock clock;
     DesktopDevice device;
     std::unique_ptr<MixerAudio> audio;
-    OfflineHttp offline;
-    PolledHttp& http = offline;
+    CurlHttp http;
     FolderStorage storage;
+    StandInExtensions extensions;
+    HouseFilm film;
+    StandInNotifications notifications{settings.launch.device == DeviceKind::Ios, std::random_device{}()};
     std::optional<Platform> services;
     std::unique_ptr<Library> library;
     std::unique_ptr<Renderer> renderer;

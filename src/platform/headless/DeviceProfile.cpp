@@ -11,6 +11,12 @@
 #ifndef VELLMOOR_PUSH_SERVER
 #define VELLMOOR_PUSH_SERVER ""
 #endif
+#ifndef VELLMOOR_BANNER_UNIT
+#define VELLMOOR_BANNER_UNIT ""
+#endif
+#ifndef VELLMOOR_RECTANGLE_UNIT
+#define VELLMOOR_RECTANGLE_UNIT ""
+#endif
 
 namespace vellmoor {
 
@@ -50,7 +56,10 @@ std::optional<ScreenSize> parseScreenSize(std::string_view text) {
 }
 
 std::map<std::string, std::string, std::less<>> buildSettings() {
-    return {{"appServer", VELLMOOR_APP_SERVER}, {"pushServer", VELLMOOR_PUSH_SERVER}};
+    return {{"appServer", VELLMOOR_APP_SERVER},
+            {"pushServer", VELLMOOR_PUSH_SERVER},
+            {"bannerUnit", VELLMOOR_BANNER_UNIT},
+            {"rectangleUnit", VELLMOOR_RECTANGLE_UNIT}};
 }
 
 std::optional<std::string> readBundledFile(const std::filesystem::path& root, std::string_view path) {

@@ -36,8 +36,14 @@ Node* nearest(Container& root, Match matches) {
 
 Harness::Harness(HarnessOptions options, GameEntry game)
     : options(std::move(options)), game(std::move(game)), virtualClock(this->options.clockSeconds * 1000),
-      headlessDevice(deviceOptions(this->options), calls), audio(virtualClock, &calls), http(offline, calls),
-      storage(this->options.dataDir), services{virtualClock, headlessDevice, audio, http, storage},
+      headlessDevice(deviceOptions(this->options), calls), audio(virtualClock, &calls), http(network, calls),
+      storage(this->options.dataDir), extensions(
+                                          [this](std::string_view function, std::vector<std::string> args) {
+                                              calls.record({"extension", std::string(function), std::move(args)});
+                                          },
+                                          this->options.dataDir),
+      notifications(this->options.device == DeviceKind::Ios, this->options.seed),
+      services{virtualClock, headlessDevice, audio, http, storage, &extensions, &film, &notifications},
       lastFrameRate(Stage::defaultFrameRate) {}
 
 Harness::~Harness() {
@@ -54,13 +60,22 @@ void Harness::launch() {
     virtualClock.markLaunch();
     frameClock = static_cast<double>(virtualClock.now());
     stageNow = std::make_unique<Stage>(*library, virtualClock);
+    extensions.attach(*stageNow);
+    film.attach(*stageNow);
+    notifications.attach(*stageNow);
     try {
         app = game.launch(services, *stageNow);
     } catch (...) {
+        extensions.detach();
+        film.detach();
+        notifications.detach();
         stageNow.reset();
         throw;
     }
     if (!app) {
+        extensions.detach();
+        film.detach();
+        notifications.detach();
         stageNow.reset();
         throw DriveError("the game made no app");
     }
@@ -81,6 +96,9 @@ void Harness::quit() {
 
 void Harness::kill() {
     app.reset();
+    extensions.detach();
+    film.detach();
+    notifications.detach();
     stageNow.reset();
     headlessDevice.clearExit();
 }
@@ -119,9 +137,9 @@ void Harness::away(double seconds) {
 bool Harness::settleRequests(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        http.poll();
+        network.poll();
         afterCall();
-        if (!http.busy()) return true;
+        if (network.pending() == 0) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -140,7 +158,7 @@ void Harness::passTime(Milliseconds until) {
         afterCall();
     }
     virtualClock.advanceTo(until);
-    http.poll();
+    network.poll();
     afterCall();
 }
 

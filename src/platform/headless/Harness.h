@@ -2,9 +2,12 @@
 
 #include "platform/headless/CallLog.h"
 #include "platform/headless/HeadlessDevice.h"
-#include "platform/headless/PolledHttp.h"
+#include "platform/headless/RecordingHttp.h"
 #include "platform/headless/SilentAudio.h"
 #include "platform/headless/VirtualClock.h"
+#include "platform/standins/HouseFilm.h"
+#include "platform/standins/StandInExtensions.h"
+#include "platform/standins/StandInNotifications.h"
 #include "platform/storage/FolderStorage.h"
 #include "runtime/App.h"
 #include "runtime/Geometry.h"
@@ -107,6 +110,11 @@ public:
     [[nodiscard]] Platform& platform() { return services; }
     [[nodiscard]] VirtualClock& clock() { return virtualClock; }
     [[nodiscard]] HeadlessDevice& device() { return headlessDevice; }
+    [[nodiscard]] StandInExtensions& standIns() { return extensions; }
+    [[nodiscard]] HouseFilm& houseFilm() { return film; }
+    [[nodiscard]] StandInNotifications& remoteNotifications() { return notifications; }
+    /// Where headless stand-ins note the calls that leave the app, for `events`.
+    [[nodiscard]] CallLog& callLog() { return calls; }
 
 private:
     void pointer(std::string_view type, Point point);
@@ -122,9 +130,12 @@ private:
     VirtualClock virtualClock;
     HeadlessDevice headlessDevice;
     SilentAudio audio;
-    OfflineHttp offline;
+    CurlHttp network;
     RecordingHttp http;
     FolderStorage storage;
+    StandInExtensions extensions;
+    HouseFilm film;
+    StandInNotifications notifications;
     Platform services;
     std::unique_ptr<Library> library;
     std::unique_ptr<Renderer> renderer;

@@ -44,8 +44,9 @@ void TitleScene::play_loop() {
     const int n = _in.frame();
     if (n < _in_end_frame) {
         _in.step();
-        if (n > _in_end_frame - smokeLeadFrames && gameStat == 0) {
-            startSmoke(true);
+        // Over the intro's last frames only the steam's start sounds the gear, so a short intro hears it once.
+        if (n > _in_end_frame - smokeLeadFrames) {
+            if (gameStat == 0) startSmoke(true);
         } else if (n > bristaneFrame && !_bristane_sound_flg) {
             main->soundMaster->playSE("titleBristane");
             _bristane_sound_flg = true;

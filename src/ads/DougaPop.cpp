@@ -1,0 +1,133 @@
+#include "ads/DougaPop.h"
+
+#include "model/economy/Pro.h"
+#include "runtime/display/TextField.h"
+#include "system/Main.h"
+#include "system/store/MyFileObject.h"
+#include "system/store/SaveKeys.h"
+#include "system/util/KUtil.h"
+
+#include <algorithm>
+
+namespace vellmoor {
+
+namespace {
+const SymbolClass<DougaPop> binding("DougaPop");
+constexpr double maxAmount = 9.99999e77;
+constexpr int liveLook = 1;
+constexpr int secondLook = 2;
+
+/// The texts mark a line break with a carriage return.
+std::string withLineBreaks(std::string text) {
+    std::replace(text.begin(), text.end(), '\r', '\n');
+    return text;
+}
+} // namespace
+
+DougaPop::DougaPop() : Popup("DougaPop") {
+    saisei_ok_str = withLineBreaks(main().pro->textUIstr[11]);
+    saisei_ng_str = withLineBreaks(main().pro->textUIstr[36]);
+    for (Node* decor :
+         {static_cast<Node*>(&symbol1), static_cast<Node*>(&clip("_in.symbol2")),
+          static_cast<Node*>(&clip("_in.symbol3")), static_cast<Node*>(&_mizo), static_cast<Node*>(&toDouga)}) {
+        decor->setTakesInput(false);
+    }
+    _message.setText(saisei_ok_str);
+    bachibachi.stop();
+    bachibachi.hide();
+}
+
+void DougaPop::_initialize(Callback closeCallback, std::function<void()> watch) {
+    Popup::_initialize(std::move(closeCallback));
+    get_douga_func = std::move(watch);
+}
+
+void DougaPop::_set() {
+    look = Look::offer;
+    symbol1.stopAt(liveLook);
+    toDouga.stopAt(liveLook);
+    toDouga.show();
+    toShicho.stopAt(liveLook);
+    toShicho.show();
+    _message.show();
+    _message.setText(saisei_ok_str);
+    _mizo.show();
+    _mizo.stopAt(liveLook);
+    closeLook.stopAt(liveLook);
+    open();
+    int unlocked = 0;
+    const auto& kaihou = main().so->keys().vector(IntVectorKey::kaihouFlg);
+    for (int machine = 1; machine <= Main::max_setsubi && machine < static_cast<int>(kaihou.size()); ++machine) {
+        if (kaihou[machine] >= 1) ++unlocked;
+    }
+    shutoku_byousu = main().pro->_douga_byou(unlocked);
+    _get_money_str = KUtil::getMoneyString(std::min(main().pro->_douga_point_keisan(shutoku_byousu), maxAmount));
+    _get_money.setMarkup(_get_money_str);
+    bachibachi.stop();
+    bachibachi.hide();
+}
+
+void DougaPop::_ng_set() {
+    look = Look::noVideo;
+    symbol1.stopAt(liveLook);
+    toDouga.stopAt(secondLook);
+    toDouga.show();
+    toShicho.stopAt(secondLook);
+    toShicho.show();
+    _message.show();
+    _message.setText(saisei_ng_str);
+    _mizo.hide();
+    closeLook.stopAt(liveLook);
+    open();
+    bachibachi.stop();
+    bachibachi.hide();
+}
+
+void DougaPop::_douga_kanryo() {
+    look = Look::done;
+    forget(toShicho);
+    forget(toClose);
+    symbol1.stopAt(secondLook);
+    toShicho.hide();
+    toDouga.hide();
+    _message.hide();
+    _mizo.show();
+    _mizo.stopAt(secondLook);
+    closeLook.stopAt(secondLook);
+    open();
+    main().pro->_douga_saisei();
+    bachibachi.show();
+    bachibachi.playFrom(1);
+    _get_money.setMarkup(_get_money_str);
+}
+
+void DougaPop::onOpened() {
+    closeOnTap(toClose);
+    if (look == Look::offer) {
+        listen(toShicho, [this] {
+            if (get_douga_func) get_douga_func();
+        });
+    }
+}
+
+void DougaPop::_chudan() {
+    startClosing();
+}
+
+void DougaPop::onClosing() {
+    _in.stop();
+    forget(toShicho);
+    bachibachi.stop();
+}
+
+void DougaPop::onClosed() {
+    bachibachi.stop();
+}
+
+void DougaPop::_remove() {
+    Popup::_remove();
+    get_douga_func = {};
+    bachibachi.stop();
+}
+
+} // namespace vellmoor

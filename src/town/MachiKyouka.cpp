@@ -1,0 +1,142 @@
+#include "town/MachiKyouka.h"
+
+#include "model/economy/Pro.h"
+#include "system/Main.h"
+#include "system/store/MyFileObject.h"
+#include "system/store/SaveKeys.h"
+#include "system/util/KUtil.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace vellmoor {
+namespace {
+
+const SymbolClass<MachiKyouka> binding("MachiKyouka");
+
+/// A factor as a plain decimal number: 2, 1.5.
+std::string plain(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
+}
+
+std::string emphasised(const std::string& value, const std::string& unit) {
+    return " <font color='#D15620'>" + value + unit + "</font>";
+}
+
+} // namespace
+
+MachiKyouka::MachiKyouka() : Popup("MachiKyouka", 50) {
+    _smoke.stopAt(17);
+    for (const char* arrow : {"_in._houshu._arrow1", "_in._houshu._arrow2"}) clip(arrow).stop();
+}
+
+int MachiKyouka::kindOf(int level) {
+    if (level >= lastLevel) return ending;
+    switch (level % 3) {
+    case 1: return productionBonus;
+    case 2: return tapBonus;
+    default: return giftBonus;
+    }
+}
+
+void MachiKyouka::_set(int level) {
+    closed = false;
+    _mouse_ok_flg = false;
+    selectNo = kindOf(level);
+    if (selectNo == ending) {
+        popStat = Stage::closing; // nothing to show: it closes in the next step
+        return;
+    }
+    Pro& pro = *main().pro;
+    toClose.hide();
+    _bairitsu.hide();
+    _houshu.stopAt(2);
+    _icon.stopAt(level);
+    _text.setMarkup(pro._machi_setsumei[level]);
+    _bonus_num.setAlpha(0);
+    const auto& bonus = main().so->keys().vector(IntVectorKey::fukkou_bonus);
+    const int bonusLevel =
+        static_cast<std::size_t>(selectNo) < bonus.size() ? bonus[static_cast<std::size_t>(selectNo)] : 1;
+    const double factor = pro._machi_bairitsu_checker(selectNo, bonusLevel);
+    switch (selectNo) {
+    case productionBonus:
+        _bonus_text.setText(pro._tassei_kouka_text[13]);
+        _bairitsu.setMarkup(emphasised(plain(factor), pro.textUIstr[33]));
+        break;
+    case tapBonus:
+        _bonus_text.setText(pro._tassei_kouka_text[14]);
+        _bairitsu.setMarkup(emphasised(KUtil::getMoneyStringJP(factor), pro.textUIstr[35]));
+        break;
+    default:
+        _bonus_text.setText(pro.textUIstr[30]);
+        _bairitsu.setMarkup(emphasised(plain(factor), pro.textUIstr[31]));
+        break;
+    }
+    for (const char* arrow : {"_in._houshu._arrow1", "_in._houshu._arrow2"}) clip(arrow).play();
+    popStat = Stage::opening;
+    open();
+}
+
+int MachiKyouka::step() {
+    if (popStat == Stage::shut) return 0;
+    if (selectNo == ending && state() == State::closed) {
+        popStat = Stage::shut;
+        Popup::reportClosed();
+        return ending;
+    }
+    Popup::_play_loop();
+    if (closed) {
+        closed = false;
+        popStat = Stage::shut;
+        for (const char* arrow : {"_in._houshu._arrow1", "_in._houshu._arrow2"}) clip(arrow).stop();
+        return selectNo;
+    }
+    switch (popStat) {
+    case Stage::opening:
+        if (state() == State::open) popStat = Stage::reward;
+        break;
+    case Stage::reward:
+        if (_houshu.frame() < 21) {
+            _houshu.step();
+        } else {
+            _smoke.playFrom(2);
+            popStat = Stage::smoke;
+        }
+        break;
+    case Stage::smoke:
+        if (_smoke.frame() >= 8) {
+            _bairitsu.show();
+            toClose.setAlpha(0);
+            toClose.show();
+            popStat = Stage::reveal;
+        }
+        break;
+    case Stage::reveal:
+        if (_smoke.frame() < 17) break;
+        if (_bonus_num.alpha() < 1) {
+            _bonus_num.fadeBy(0.2);
+        } else if (toClose.alpha() < 1) {
+            toClose.fadeBy(0.2);
+        }
+        if (!_mouse_ok_flg && toClose.alpha() >= 0.8) {
+            _mouse_ok_flg = true;
+            closeOnTap(toClose);
+        }
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+void MachiKyouka::onClosing() {
+    popStat = Stage::closing;
+}
+
+void MachiKyouka::reportClosed() {
+    closed = true;
+    Popup::reportClosed();
+}
+
+} // namespace vellmoor

@@ -1,0 +1,153 @@
+#pragma once
+
+#include "runtime/display/Clip.h"
+#include "runtime/display/Picture.h"
+#include "runtime/services/Clock.h"
+#include "system/display/BitmapDataMaster.h"
+
+#include <array>
+#include <functional>
+#include <string_view>
+#include <vector>
+
+namespace vellmoor {
+
+/// What a scenery page needs from the app: its sounds, the shared pre-drawn frames and the millisecond clock.
+/// Pages built by the pager take them from `Main`; tests hand in their own.
+struct SceneryServices {
+    std::function<void(std::string_view)> se_func;
+    std::function<void(std::string_view)> stop_se;
+    BitmapDataMaster* cache = nullptr;
+    std::function<Milliseconds()> uptime;
+
+    [[nodiscard]] static SceneryServices fromApp();
+};
+
+/// The operations every scenery page offers its pager, in the order the pager calls them: `_set` once after
+/// construction, then each frame `_charge_anim` or the restoration calls before `_play_loop`; `_stop` and `_play`
+/// as the page leaves and returns; `_remove` last.
+class SceneryPage : public Clip {
+public:
+    using Clip::Clip;
+
+    /// Shows each level of the page's range restored (running) or dark, without animation or sound.
+    virtual void _set(int level, int first, int end) = 0;
+    virtual void _play_loop() = 0;
+    /// A frame in which power flowed: 1 slow, 3 fast.
+    virtual void _charge_anim(int stat) = 0;
+    /// The full gauge of `level` was released: the level's restoration begins.
+    virtual void _charge_set(int level) = 0;
+    /// One frame of that restoration; false on the frame it ends.
+    [[nodiscard]] virtual bool _charge_ok_loop(int level) = 0;
+    virtual void _stop() = 0;
+    virtual void _play() = 0;
+    virtual void _remove() = 0;
+};
+
+/// The place of a level on its page: 1, 2 or 3 in level order.
+[[nodiscard]] constexpr int levelSlot(int level) {
+    return level % 3 == 0 ? 3 : level % 3;
+}
+
+/// The injection mark over a dark machine: frame 1 holds the slow loop `_in1`, frame 2 the fast loop `_in2`. A change
+/// of speed waits until the running loop has reached its end, so the mark never jumps.
+class InjectionMark {
+public:
+    /// Loop ends of the first level's mark, and of every other.
+    static constexpr int firstSlowEnd = 24;
+    static constexpr int firstFastEnd = 17;
+    static constexpr int slowEnd = 22;
+    static constexpr int fastEnd = 15;
+
+    /// Slow mark, its loop stopped at `restFrame`, so that the first injecting frame restarts it at once.
+    static void rest(Clip& mark, int restFrame);
+    /// One injecting frame at `stat` (1 slow, 3 fast); `shown` is the speed the mark shows and follows the switch.
+    static void animate(Clip& mark, int& shown, int stat, int slowLoopEnd, int fastLoopEnd);
+};
+
+/// The town lights that play over a machine while it is restored: two or three pictures that cycle through the
+/// shared light frames, and the count of the show with its two chimes.
+class LightShow {
+public:
+    LightShow(Container& holder, BitmapDataMaster& cache, int pictures);
+
+    /// Puts light `index` (from 1) on a marker of the page and shows it.
+    void place(int index, const Node& marker);
+    void hideAll();
+    /// A new restoration: the count and the light frame start again.
+    void restart();
+    /// The next light frame on every light, 1 to the last and round again.
+    void nextFrame();
+    /// One step of the show; false once it has run its length. Chimes on its first step and halfway.
+    bool step(const std::function<void(std::string_view)>& se_func, bool chime = true);
+
+    [[nodiscard]] int count() const { return hirou_cnt; }
+    [[nodiscard]] int countMax() const { return hirou_cnt_max; }
+    [[nodiscard]] Picture& light(int index) const { return *pictures[static_cast<std::size_t>(index - 1)]; }
+
+private:
+    const BitmapDataMaster::Frames& frames;
+    std::vector<Picture*> pictures;
+    int _cash_length;
+    int _cash_cnt = 0;
+    int hirou_cnt = 0;
+    int hirou_cnt_max;
+    int tiltx;
+    int tilty;
+};
+
+/// The magnet arm that lifts scrap from a heap and drops it onto a belt, which carries it off. The arm is a clip of
+/// 39 frames stepped here; its child `_belt` holds the drop point `pos1`, the belt's end `pos2` and five pieces.
+class MagnetArm {
+public:
+    static constexpr int junk_max = 5;
+    static constexpr int graspFrame = 20;
+    static constexpr int graspSteps = 20;
+    static constexpr int releaseFrame = 39;
+
+    /// Takes the arm, stops it at its first frame and hides the pieces.
+    void setUp(Clip& arm);
+    [[nodiscard]] bool ready() const { return arm_mc != nullptr; }
+    /// One step of the pieces and the arm; `fallSound` plays "fall" when a piece lands on the belt.
+    void step(const std::function<void(std::string_view)>& se_func, bool fallSound);
+    void stopBelt() const;
+
+    [[nodiscard]] int launched() const { return junk_cnt; }
+
+private:
+    void create_junk();
+
+    Clip* arm_mc = nullptr;
+    Clip* belt_mc = nullptr;
+    std::array<Node*, junk_max + 1> junk_mc{};
+    int x1 = 0;
+    int y1 = 0;
+    int x2 = 0;
+    int y2 = 0;
+    int junk_cnt = 1;
+    int junk_grab = 1;
+    int arm_cnt = 0;
+};
+
+/// The two turning wheels of the melting furnace: each wheel's drawing is replaced by 40 pre-drawn turns from the
+/// shared cache, so a step only swaps pictures. Every page that shows the furnace uses the same two cache slots.
+class FurnaceWheels {
+public:
+    static constexpr int turnFrames = 40;
+    static constexpr int firstSlot = 1;
+    static constexpr int secondSlot = 2;
+
+    void setUp(Clip& restoredLayer, BitmapDataMaster& cache);
+    [[nodiscard]] bool ready() const { return wheels[0] != nullptr; }
+    /// The next turn on both wheels; true on the step that leaves the first frame, once a turn.
+    bool step();
+    [[nodiscard]] int frame() const { return _kaiten_cnt; }
+    [[nodiscard]] Picture* wheel(int index) const { return wheels[static_cast<std::size_t>(index - 1)]; }
+
+private:
+    std::array<Picture*, 2> wheels{};
+    std::array<const BitmapDataMaster::Frames*, 2> frames{};
+    int _kaiten_cnt = 0;
+};
+
+} // namespace vellmoor

@@ -1,0 +1,116 @@
+// The video offer in a real main scene: the header's video button opens it, a watched house film pays the offer
+// once and starts the wait, and a stopped one pays nothing and closes the offer.
+
+#include "ads/DougaPop.h"
+#include "ads/VideoRewards.h"
+#include "model/economy/Pro.h"
+#include "model/tassei/TasseiScene.h"
+#include "platform/headless/Harness.h"
+#include "runtime/display/Clip.h"
+#include "support/TempFolder.h"
+#include "system/Main.h"
+#include "system/scene/SceneController.h"
+#include "system/store/MyFileObject.h"
+#include "system/store/SaveKeys.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <vector>
+
+namespace vellmoor {
+namespace {
+
+class VideoPopupTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HarnessOptions options;
+        options.dataDir = data.path;
+        options.bundle = std::filesystem::current_path();
+        // The achievements scene stands in for the title too, so that the app starts in a main scene.
+        harness = std::make_unique<Harness>(options, gameEntry([](SceneController& controller) {
+                                                for (const Scene scene : {Scene::TasseiScene, Scene::TitleScene}) {
+                                                    controller.registScence(
+                                                        scene, [] { return std::make_shared<TasseiScene>(); });
+                                                }
+                                            }));
+        // Three machines run, so that a reward is worth something.
+        std::vector<std::int64_t> unlocked(16, 0), levels(16, 0);
+        for (const int machine : {1, 2, 3}) {
+            unlocked[machine] = 1;
+            levels[machine] = 10;
+        }
+        harness->preset({{"tutorial_flg", std::int64_t{2}}, {"kaihouFlg", unlocked}, {"lv", levels}});
+        harness->launch();
+        harness->frames(60);
+        ASSERT_EQ(harness->state().scene, "TasseiScene");
+        ASSERT_FALSE(harness->state().interstitial);
+    }
+
+    void openOffer() {
+        harness->tap(harness->pointOf("header.douga"));
+        harness->frames(15);
+        ASSERT_EQ(harness->state().popup, 6);
+        ASSERT_EQ(popup().state(), Popup::State::open);
+    }
+
+    [[nodiscard]] Main& main() const { return *Main::getInstance(); }
+    [[nodiscard]] DougaPop& popup() { return dynamic_cast<DougaPop&>(harness->find("douga_pop")); }
+    [[nodiscard]] double waitStart() const { return main().so->keys().get(DoubleKey::douga_backTime); }
+
+    TempFolder data;
+    std::unique_ptr<Harness> harness;
+};
+
+TEST_F(VideoPopupTest, AWatchedFilmPaysTheOfferOnceAndStartsTheWait) {
+    openOffer();
+    // 7200 seconds and the table's value for three machines.
+    EXPECT_EQ(popup()._get_douga_byou(), 7200 + 600);
+    const double reward = main().pro->_douga_point_keisan(popup()._get_douga_byou());
+    ASSERT_GT(reward, 0);
+    const double before = waitStart();
+    const double power = harness->state().power;
+
+    harness->tap(harness->pointOf("douga_pop._in.toShicho"));
+    harness->tap(harness->pointOf("douga_pop._in.toShicho"));
+    EXPECT_TRUE(harness->state().video);
+    harness->frames(20 * 11);
+    harness->tap(harness->pointOf("/HouseFilm.close_btn"));
+    EXPECT_FALSE(harness->state().video);
+    // Paid once: the reward, and the production of the film's eleven seconds, far less.
+    EXPECT_GE(harness->state().power - power, reward);
+    EXPECT_LT(harness->state().power - power, reward * 1.5);
+    harness->frames(20);
+
+    EXPECT_EQ(harness->state().popup, 6) << "the done look opens and waits for its button";
+    EXPECT_EQ(popup().state(), Popup::State::open);
+    EXPECT_EQ(popup().clip("_in.symbol1").frame(), 2);
+    EXPECT_FALSE(popup().clip("_in.toShicho").visible());
+    EXPECT_NE(waitStart(), before) << "the wait starts again";
+
+    harness->tap(harness->pointOf("douga_pop._in.toClose"));
+    harness->frames(10);
+    EXPECT_EQ(harness->state().popup, 0);
+    // The button honours the wait.
+    harness->tap(harness->pointOf("header.douga"));
+    harness->frames(15);
+    EXPECT_EQ(harness->state().popup, 0);
+}
+
+TEST_F(VideoPopupTest, AStoppedFilmPaysNothingAndClosesTheOffer) {
+    openOffer();
+    const double before = waitStart();
+    const auto power = harness->state().power;
+    const double reward = main().pro->_douga_point_keisan(popup()._get_douga_byou());
+    harness->tap(harness->pointOf("douga_pop._in.toShicho"));
+    harness->frames(20 * 2);
+    harness->tap(harness->pointOf("/HouseFilm.close_btn"));
+    harness->tap(harness->pointOf("/HouseFilm.dialog.stop_btn"));
+    harness->frames(12);
+    EXPECT_EQ(harness->state().popup, 0);
+    EXPECT_EQ(waitStart(), before);
+    EXPECT_LT(harness->state().power - power, reward / 10);
+}
+
+} // namespace
+} // namespace vellmoor

@@ -1,0 +1,68 @@
+// The diorama in the real power room: built from the saved levels, stepped by the room, sped up by its taps, and
+// given new ranks behind the steam curtain.
+
+#include "powerroom/PowerRoomRun.h"
+#include "powerroom/Setsubi.h"
+#include "powerroom/shise/Shisetsu.h"
+#include "powerroom/shise/Shisetsu14.h"
+
+namespace vellmoor {
+namespace {
+
+using testing::machines;
+using testing::PowerRoomRun;
+
+TEST(DioramaRoomTest, AFullRoomAtRankThreeSpinsUpWhenTappedAndKeepsJunkAndCartMoving) {
+    PowerRoomRun run;
+    run.start(machines(std::vector<std::int64_t>(15, 50)));
+    auto& diorama = run.part<Setsubi>("_setsubi");
+    for (int no = 1; no <= Setsubi::machines; ++no) EXPECT_EQ(diorama.visualRanks()[static_cast<std::size_t>(no)], 3);
+
+    const Point field = run.harness.pointOf("tap_field");
+    for (int i = 0; i < 5; ++i) {
+        run.harness.tap(field);
+        run.harness.frames(1);
+    }
+    EXPECT_EQ(diorama.machine(1).plusSpinSpeed, 5) << "five tapped frames, one step each";
+    EXPECT_EQ(diorama.machine(2).plusSpinSpeed, 3.75);
+
+    std::array<int, 3> finished{};
+    std::array<std::array<int, 5>, 3> stage{};
+    int loads = 0;
+    int previous = 0;
+    const auto& cart = diorama.machine(14);
+    for (int frame = 0; frame < 1200; ++frame) {
+        run.harness.frames(1);
+        for (std::size_t r = 0; r < 3; ++r) {
+            for (std::size_t k = 0; k < 5; ++k) {
+                const int now = diorama.junk(static_cast<int>(r) + 1, static_cast<int>(k) + 1).stage;
+                finished[r] += stage[r][k] > 0 && now == 0;
+                stage[r][k] = now;
+            }
+        }
+        loads += cart.another_shisetsu_set_key == Shisetsu14::loading && previous != Shisetsu14::loading;
+        previous = cart.another_shisetsu_set_key;
+    }
+    EXPECT_GE(finished[0], 30);
+    EXPECT_GE(finished[1], 30);
+    EXPECT_GE(finished[2], 15);
+    EXPECT_GE(loads, 5) << "the pulley keeps loading the cart";
+}
+
+TEST(DioramaRoomTest, ANewRankAppearsBehindTheCurtain) {
+    PowerRoomRun run;
+    auto save = machines({24, 0});
+    save["shoji_point"] = 1e30;
+    run.start(save);
+    auto& diorama = run.part<Setsubi>("_setsubi");
+    EXPECT_EQ(diorama.visualRanks()[1], 1);
+    EXPECT_EQ(diorama.visualRanks()[2], 0);
+
+    run.tap("_bar1.lvup"); // level 25: rank 2
+    const int covered = run.until([&] { return diorama.visualRanks()[1] == 2; }, 200);
+    EXPECT_GT(covered, 1) << "the picture changes only once the curtain covers it";
+    EXPECT_EQ(run.room().pendingRanks()[1], 0);
+}
+
+} // namespace
+} // namespace vellmoor

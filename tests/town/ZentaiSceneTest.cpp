@@ -1,0 +1,125 @@
+// The town view on a headless host: holding the charge button injects the power held, and letting go of a full
+// gauge plays the restoration, its bonus, and the level after it.
+
+#include "town/ZentaiScene.h"
+
+#include "model/economy/Pro.h"
+#include "platform/headless/Harness.h"
+#include "support/TempFolder.h"
+#include "system/Main.h"
+#include "system/scene/SceneController.h"
+#include "system/store/MyFileObject.h"
+#include "system/store/SaveKeys.h"
+#include "town/ChargeEnergy.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace vellmoor {
+namespace {
+
+void registerTown(SceneController& controller) {
+    controller.registScence(Scene::ZentaiScene, [] { return std::make_shared<ZentaiScene>(); });
+}
+
+class ZentaiSceneTest : public ::testing::Test {
+protected:
+    void enter(int level, double power, double injected = 0) {
+        HarnessOptions options;
+        options.dataDir = data.path;
+        options.bundle = std::filesystem::current_path();
+        harness = std::make_unique<Harness>(options, gameEntry(registerTown));
+        harness->preset({{"fukkou_lv", SaveValue(std::int64_t{level})},
+                         {"shoji_point", SaveValue(power)},
+                         {"charge_point", SaveValue(injected)},
+                         {"tutorial_flg", SaveValue(std::int64_t{2})}});
+        harness->launch();
+        harness->frames(5);
+        Main::getInstance()->sceneController->toScene(Scene::ZentaiScene, false);
+        harness->frames(60); // behind the loading cover, then the page's own cover opens
+        ASSERT_EQ(harness->state().scene, "ZentaiScene");
+        ASSERT_TRUE(harness->state().started);
+    }
+
+    [[nodiscard]] Main& main() const { return *Main::getInstance(); }
+    [[nodiscard]] ZentaiScene& scene() const { return dynamic_cast<ZentaiScene&>(harness->find("/ZentaiScene")); }
+    [[nodiscard]] double held() const { return main().pro->shoji_point(); }
+    [[nodiscard]] double injected() const { return main().so->keys().get(DoubleKey::charge_point); }
+    [[nodiscard]] int level() const { return main().so->keys().get(IntKey::fukkou_lv); }
+
+    void shot(const std::string& name) {
+        std::ofstream(std::filesystem::temp_directory_path() / name, std::ios::binary) << harness->screenshot();
+    }
+
+    TempFolder data;
+    std::unique_ptr<Harness> harness;
+};
+
+TEST_F(ZentaiSceneTest, HoldingInjectsAndAFullGaugeRestoresOnceLetGo) {
+    enter(1, 1e12);
+    const Point button = harness->pointOf("_charge._in1.charger.toCharge._in");
+    const double before = held() + injected();
+    shot("town-enter.png");
+    harness->press(button);
+    harness->frames(3);
+    int steps = 0;
+    while (main().so->keys().get(DoubleKey::charge_point) < main().pro->charge_kingaku[1] && steps < 2000) {
+        harness->frames(1);
+        ++steps;
+    }
+    EXPECT_NEAR(held() + injected(), before, before * 1e-12) << "only production may add";
+    shot("town-full.png");
+    harness->frames(10);
+    EXPECT_EQ(scene().restorationState(), 0) << "nothing starts while the button is held";
+    harness->release(button);
+    harness->frames(1);
+    EXPECT_EQ(scene().restorationState(), 1);
+    harness->frames(40);
+    shot("town-restoring.png");
+    for (int step = 0; step < 200 && scene().restorationState() == 1; ++step) harness->frames(1);
+    ASSERT_EQ(scene().restorationState(), 3) << "the bonus popup is open";
+    harness->frames(60);
+    shot("town-bonus.png");
+    harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+    for (int step = 0; step < 40 && scene().restorationState() == 3; ++step) harness->frames(1);
+    EXPECT_EQ(level(), 2);
+    EXPECT_EQ(injected(), 0);
+    EXPECT_EQ(main().so->keys().vector(IntVectorKey::fukkou_bonus)[2], 2) << "level 1 raises production";
+    harness->frames(60);
+    shot("town-after.png");
+}
+
+TEST_F(ZentaiSceneTest, AFullGaugeFoundOnEntryReplaysItsRestorationAndTheThirdOpensTheNextPage) {
+    enter(3, 1e12, 1e30); // left in the middle of restoration 3: the saved amount covers the requirement
+    EXPECT_EQ(scene().restorationState(), 1) << "replayed on the first step";
+    for (int step = 0; step < 300 && scene().restorationState() == 1; ++step) harness->frames(1);
+    ASSERT_EQ(scene().restorationState(), 3);
+    harness->frames(80);
+    harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+    for (int step = 0; step < 40 && harness->state().popup != ZentaiScene::newPagePopup; ++step) harness->frames(1);
+    EXPECT_EQ(level(), 4);
+    EXPECT_EQ(main().so->keys().vector(IntVectorKey::fukkou_bonus)[1], 2) << "level 3 raises the gift bonus";
+    ASSERT_EQ(harness->state().popup, ZentaiScene::newPagePopup);
+    harness->frames(20);
+    shot("town-notice.png");
+    harness->tap(harness->pointOf("next_machi._in.toOk"));
+    harness->frames(20);
+    EXPECT_EQ(harness->state().popup, 0);
+    EXPECT_TRUE(harness->describe("_zoomin._zoom2").visible);
+    EXPECT_FALSE(harness->describe("_zoomin._zoom1").visible);
+
+    harness->tap(harness->pointOf("_zoomin._zoom2"));
+    harness->frames(15);
+    shot("town-zoom.png");
+    harness->frames(30);
+    EXPECT_EQ(*harness->describe("_zoomin._in._kyori").frame, 2) << "page 2 shown";
+    EXPECT_FALSE(harness->describe("_zoomin._zoom2").visible);
+    EXPECT_TRUE(harness->describe("_zoomin._zoom1").visible);
+    EXPECT_EQ(*harness->describe("_charge._in1").frame, ChargeEnergy::panelShown) << "the charger is back";
+    shot("town-page2.png");
+}
+
+} // namespace
+} // namespace vellmoor
