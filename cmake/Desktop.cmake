@@ -15,3 +15,8 @@ target_link_libraries(desktop PUBLIC platform desktop_audio PkgConfig::SDL PRIVA
 
 add_executable(vellmoor src/main.cpp)
 target_link_libraries(vellmoor PRIVATE game desktop)
+
+# An installation: the program in bin/, what it reads in share/vellmoor/, where it looks for it.
+include(GNUInstallDirs)
+install(TARGETS vellmoor RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY assets textfile DESTINATION ${CMAKE_INSTALL_DATADIR}/vellmoor)

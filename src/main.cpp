@@ -14,15 +14,15 @@ int main(int argc, char** argv) {
     if (const auto* code = std::get_if<int>(&parsed)) return *code;
     auto& options = std::get<LaunchOptions>(parsed);
 
-    const auto bundle = findBundle(runningProgram());
-    if (!bundle) {
-        std::cerr << "vellmoor: cannot find the game's assets beside " << runningProgram().string() << '\n';
-        return 1;
-    }
     std::string reason;
     const auto lock = DataLock::acquire(options.dataDir, reason);
     if (!lock) {
         std::cerr << "vellmoor: " << reason << '\n';
+        return 1;
+    }
+    const auto bundle = findBundle(runningProgram());
+    if (!bundle) {
+        std::cerr << "vellmoor: cannot find the game's assets beside " << runningProgram().string() << '\n';
         return 1;
     }
     try {
@@ -35,5 +35,9 @@ int main(int argc, char** argv) {
         // A damaged installation stops before the save has been touched; the message names the file and the line.
         std::cerr << "vellmoor: the game's files are damaged: " << error.what() << '\n';
         return 1;
+    } catch (const std::exception& error) {
+        // A fault of the game, such as art that lacks what the code asks for: one line, and no core dump.
+        std::cerr << "vellmoor: stopped by an error: " << error.what() << '\n';
+        return 70;
     }
 }

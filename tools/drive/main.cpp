@@ -56,7 +56,10 @@ int main(int argc, char** argv) {
     Harness harness(options, gameEntry());
     DriveSession session(harness);
     for (std::string line; std::getline(std::cin, line);) {
-        if (const auto answer = session.answer(line)) std::cout << answer->dump() << std::endl;
+        // Text that is not UTF-8, in a command or in the game, comes back with replacement characters.
+        if (const auto answer = session.answer(line)) {
+            std::cout << answer->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << std::endl;
+        }
     }
     return 0;
 }

@@ -16,7 +16,7 @@ std::optional<std::string> DesktopDevice::readBundled(const std::string& path) c
 }
 
 double DesktopDevice::random() {
-    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
+    return unitInterval(generator());
 }
 
 void DesktopDevice::keepAwake(bool awake) {

@@ -42,8 +42,18 @@ DesktopHost::DesktopHost(HostSettings settings)
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Without any display named, SDL's probing would only add the libraries' own complaints to ours.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        throw HostError("no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
+    }
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         throw HostError("no display to open a window on (" + std::string(SDL_GetError()) + ")");
+    }
+    // Without a display SDL falls back on drivers that show nothing, unless someone asked for them by name.
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        SDL_Quit();
+        throw HostError("no display to open a window on (set DISPLAY or WAYLAND_DISPLAY)");
     }
     const auto size = this->settings.window.value_or(fittingWindow(this->settings.launch.screen));
     window = SDL_CreateWindow("Vellmoor", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
@@ -112,7 +122,7 @@ int DesktopHost::run(const AppFactory& factory) {
         const auto soonest = [&](double moment) { wake = wake ? std::min(*wake, moment) : moment; };
         if (framing) soonest(loop.nextFrame);
         if (const auto due = stage.timers.nextDue()) soonest(static_cast<double>(*due));
-        if (http.busy()) soonest(static_cast<double>(now + webPollPeriod));
+        if (http.pending() > 0) soonest(static_cast<double>(now + webPollPeriod));
         SDL_Event event;
         bool got = false;
         if (wake) {

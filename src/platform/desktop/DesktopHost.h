@@ -3,8 +3,8 @@
 #include "platform/desktop/DesktopClock.h"
 #include "platform/desktop/DesktopDevice.h"
 #include "platform/desktop/audio/MixerAudio.h"
-#include "platform/headless/PolledHttp.h"
 #include "platform/storage/FolderStorage.h"
+#include "platform/web/CurlHttp.h"
 #include "runtime/App.h"
 #include "runtime/Geometry.h"
 #include "runtime/Platform.h"
@@ -82,8 +82,7 @@ private:
     DesktopClock clock;
     DesktopDevice device;
     std::unique_ptr<MixerAudio> audio;
-    OfflineHttp offline;
-    PolledHttp& http = offline;
+    CurlHttp http;
     FolderStorage storage;
     std::optional<Platform> services;
     std::unique_ptr<Library> library;

@@ -2,6 +2,7 @@
 
 #include "runtime/services/Device.h"
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -25,6 +26,12 @@ struct DeviceProfile {
 /// "linux", "windows", "android" or "ios".
 [[nodiscard]] std::optional<DeviceKind> parseDeviceKind(std::string_view name);
 [[nodiscard]] DeviceProfile profileOf(DeviceKind kind);
+
+/// A double in [0, 1) from 64 random bits, the same on every machine.
+[[nodiscard]] inline double unitInterval(std::uint64_t bits) {
+    // The top 53 bits make each double on the grid of 2^-53 equally likely.
+    return static_cast<double>(bits >> 11) * 0x1.0p-53;
+}
 
 /// "WxH" with both sides from 1 to 16384.
 [[nodiscard]] std::optional<ScreenSize> parseScreenSize(std::string_view text);

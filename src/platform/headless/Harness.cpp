@@ -36,7 +36,7 @@ Node* nearest(Container& root, Match matches) {
 
 Harness::Harness(HarnessOptions options, GameEntry game)
     : options(std::move(options)), game(std::move(game)), virtualClock(this->options.clockSeconds * 1000),
-      headlessDevice(deviceOptions(this->options), calls), audio(virtualClock, &calls), http(offline, calls),
+      headlessDevice(deviceOptions(this->options), calls), audio(virtualClock, &calls), http(network, calls),
       storage(this->options.dataDir), services{virtualClock, headlessDevice, audio, http, storage},
       lastFrameRate(Stage::defaultFrameRate) {}
 
@@ -119,9 +119,9 @@ void Harness::away(double seconds) {
 bool Harness::settleRequests(std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-        http.poll();
+        network.poll();
         afterCall();
-        if (!http.busy()) return true;
+        if (network.pending() == 0) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -140,7 +140,7 @@ void Harness::passTime(Milliseconds until) {
         afterCall();
     }
     virtualClock.advanceTo(until);
-    http.poll();
+    network.poll();
     afterCall();
 }
 

@@ -2,7 +2,7 @@
 
 #include "platform/headless/CallLog.h"
 #include "platform/headless/HeadlessDevice.h"
-#include "platform/headless/PolledHttp.h"
+#include "platform/headless/RecordingHttp.h"
 #include "platform/headless/SilentAudio.h"
 #include "platform/headless/VirtualClock.h"
 #include "platform/storage/FolderStorage.h"
@@ -107,6 +107,8 @@ public:
     [[nodiscard]] Platform& platform() { return services; }
     [[nodiscard]] VirtualClock& clock() { return virtualClock; }
     [[nodiscard]] HeadlessDevice& device() { return headlessDevice; }
+    /// Where headless stand-ins note the calls that leave the app, for `events`.
+    [[nodiscard]] CallLog& callLog() { return calls; }
 
 private:
     void pointer(std::string_view type, Point point);
@@ -122,7 +124,7 @@ private:
     VirtualClock virtualClock;
     HeadlessDevice headlessDevice;
     SilentAudio audio;
-    OfflineHttp offline;
+    CurlHttp network;
     RecordingHttp http;
     FolderStorage storage;
     Platform services;

@@ -14,8 +14,7 @@ std::optional<std::string> HeadlessDevice::readBundled(const std::string& path) 
 }
 
 double HeadlessDevice::random() {
-    // The top 53 bits make every double in [0, 1) on the grid of 2^-53 equally likely, the same on every machine.
-    return static_cast<double>(generator() >> 11) * 0x1.0p-53;
+    return unitInterval(generator());
 }
 
 void HeadlessDevice::openBrowser(const std::string& address) {

@@ -1,6 +1,6 @@
 #include "platform/headless/CallLog.h"
 #include "platform/headless/HeadlessDevice.h"
-#include "platform/headless/PolledHttp.h"
+#include "platform/headless/RecordingHttp.h"
 #include "platform/headless/SilentAudio.h"
 #include "platform/headless/VirtualClock.h"
 
@@ -27,44 +27,19 @@ TEST(VirtualClock, MovesOnlyForwardAndCountsUptimeFromTheLaunch) {
     EXPECT_EQ(beforeEpoch.localTime().seconds, 59);
 }
 
-TEST(OfflineHttp, FailsEachRequestAtTheNextPollAndNeverInsideGet) {
+TEST(RecordingHttp, NotesEachAddressAndPassesTheRequestOn) {
     CallLog log;
-    OfflineHttp offline;
-    RecordingHttp http(offline, log);
+    CurlHttp network;
+    RecordingHttp http(network, log);
     std::vector<HttpResponse> answers;
-    auto first = http.get("http://example.test/a", [&](const HttpResponse& response) { answers.push_back(response); });
-    auto cancelled = http.get("http://example.test/b", [&](const HttpResponse&) { ADD_FAILURE() << "cancelled"; });
-    EXPECT_TRUE(answers.empty());
-    EXPECT_TRUE(http.busy());
-    cancelled.reset();
-
-    http.poll();
+    // Without a host, as a build without a server gives, nothing leaves the machine and the request fails at once.
+    auto request = http.get("http:///install/dova_install.php",
+                            [&](const HttpResponse& response) { answers.push_back(response); });
+    EXPECT_TRUE(answers.empty()) << "never called back from inside get";
+    network.poll();
     ASSERT_EQ(answers.size(), 1U);
     EXPECT_EQ(answers[0].status, 0);
-    EXPECT_FALSE(answers[0].ok());
-    EXPECT_EQ(answers[0].address, "http://example.test/a");
-    EXPECT_FALSE(http.busy());
-    http.poll();
-    EXPECT_EQ(answers.size(), 1U) << "each request is answered once";
-
-    const std::vector<OutgoingCall> expected{{"http", "http://example.test/a", {}},
-                                             {"http", "http://example.test/b", {}}};
-    EXPECT_EQ(log.take(), expected);
-}
-
-TEST(OfflineHttp, ACallbackMayDropItsOwnRequestAndAskAgain) {
-    OfflineHttp http;
-    std::unique_ptr<HttpRequest> request;
-    int calls = 0;
-    request = http.get("http://example.test/", [&](const HttpResponse&) {
-        ++calls;
-        request = http.get("http://example.test/again", [&](const HttpResponse&) { ++calls; });
-    });
-    http.poll();
-    EXPECT_EQ(calls, 1) << "a request made while answering waits for the next poll";
-    EXPECT_TRUE(http.busy());
-    http.poll();
-    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(log.take(), (std::vector<OutgoingCall>{{"http", "http:///install/dova_install.php", {}}}));
 }
 
 TEST(SilentAudio, KeepsTimeFromTheStartPositionAndNotesEachPlaying) {

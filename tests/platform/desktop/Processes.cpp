@@ -1,0 +1,148 @@
+#include "platform/desktop/Processes.h"
+
+#include "platform/headless/DeviceProfile.h"
+
+#include <array>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace vellmoor {
+namespace {
+
+std::vector<char*> pointers(std::vector<std::string>& texts) {
+    std::vector<char*> list;
+    for (auto& text : texts) list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+}
+
+} // namespace
+
+ProgramRun runProgram(const std::vector<std::string>& arguments, const std::string& input,
+                      const std::vector<std::string>& unset, const std::filesystem::path& folder) {
+    std::array<int, 2> in{}, out{}, err{};
+    if (::pipe2(in.data(), O_CLOEXEC) != 0 || ::pipe2(out.data(), O_CLOEXEC) != 0 ||
+        ::pipe2(err.data(), O_CLOEXEC) != 0) {
+        return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, in[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+    if (!folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
+
+    std::vector<std::string> environment;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string variable = *entry;
+        bool keep = true;
+        for (const auto& name : unset) keep = keep && !variable.starts_with(name + "=");
+        if (keep) environment.push_back(variable);
+    }
+    auto argumentTexts = arguments;
+    auto argv = pointers(argumentTexts);
+    auto envp = pointers(environment);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(in[0]);
+    ::close(out[1]);
+    ::close(err[1]);
+    ProgramRun run;
+    if (spawned != 0) {
+        ::close(in[1]);
+        ::close(out[0]);
+        ::close(err[0]);
+        run.err = std::strerror(spawned);
+        return run;
+    }
+
+    std::signal(SIGPIPE, SIG_IGN);
+    std::size_t written = 0;
+    if (input.empty()) {
+        ::close(in[1]);
+        in[1] = -1;
+    }
+    std::array<pollfd, 3> watched{pollfd{out[0], POLLIN, 0}, pollfd{err[0], POLLIN, 0}, pollfd{in[1], POLLOUT, 0}};
+    for (int open = 2; open > 0;) {
+        watched[2].fd = in[1];
+        ::poll(watched.data(), watched.size(), 30'000);
+        if (in[1] >= 0 && (watched[2].revents & (POLLOUT | POLLERR | POLLHUP))) {
+            const auto sent = ::write(in[1], input.data() + written, input.size() - written);
+            written += sent > 0 ? static_cast<std::size_t>(sent) : input.size();
+            if (written >= input.size()) {
+                ::close(in[1]);
+                in[1] = -1;
+            }
+        }
+        for (int stream = 0; stream < 2; ++stream) {
+            auto& entry = watched[static_cast<std::size_t>(stream)];
+            if (entry.fd < 0 || !(entry.revents & (POLLIN | POLLHUP | POLLERR))) continue;
+            std::array<char, 4096> buffer{};
+            const auto got = ::read(entry.fd, buffer.data(), buffer.size());
+            if (got <= 0) {
+                ::close(entry.fd);
+                entry.fd = -1;
+                --open;
+            } else {
+                (stream == 0 ? run.out : run.err).append(buffer.data(), static_cast<std::size_t>(got));
+            }
+        }
+    }
+    if (in[1] >= 0) ::close(in[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return run;
+}
+
+std::filesystem::path builtProgram(const std::string& name) {
+    return runningProgram().parent_path() / name;
+}
+
+VirtualDisplay::VirtualDisplay() {
+    std::array<int, 2> channel{};
+    if (::pipe(channel.data()) != 0) return;
+    std::vector<std::string> arguments{
+        "Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-ac"};
+    auto argv = pointers(arguments);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, channel[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = -1;
+    const int spawned = posix_spawnp(&child, "Xvfb", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(channel[1]);
+    if (spawned != 0) {
+        ::close(channel[0]);
+        return;
+    }
+    pid = child;
+    // The server writes its display number once it takes connections.
+    std::string number;
+    pollfd ready{channel[0], POLLIN, 0};
+    while (::poll(&ready, 1, 20'000) > 0) {
+        char digit = 0;
+        if (::read(channel[0], &digit, 1) != 1 || digit == '\n') break;
+        number += digit;
+    }
+    ::close(channel[0]);
+    if (!number.empty()) display = ":" + number;
+}
+
+VirtualDisplay::~VirtualDisplay() {
+    if (pid <= 0) return;
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+}
+
+} // namespace vellmoor
