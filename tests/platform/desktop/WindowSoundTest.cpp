@@ -8,6 +8,7 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <csignal>
@@ -33,7 +34,13 @@ class RunningProgram {
 public:
     RunningProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment) {
         std::vector<std::string> environment(extraEnvironment);
-        for (char** entry = environ; *entry; ++entry) environment.emplace_back(*entry);
+        for (char** entry = environ; *entry; ++entry) {
+            const std::string_view inherited(*entry);
+            const auto name = inherited.substr(0, inherited.find('=') + 1);
+            const bool replaced = std::any_of(extraEnvironment.begin(), extraEnvironment.end(),
+                                              [&](const std::string& own) { return own.starts_with(name); });
+            if (!replaced) environment.emplace_back(inherited);
+        }
         std::vector<char*> argv;
         for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
         argv.push_back(nullptr);
@@ -175,9 +182,15 @@ TEST(WindowSound, TheProgramsMixHoldsTheMusicAnEffectTheSwitchAndThePause) {
     Capture capture;
     {
         // Decoding needs an output open; the dummy one does.
+        const char* asked = std::getenv("SDL_AUDIODRIVER");
+        const std::string previous = asked ? asked : "";
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         const auto audio = makeMixerAudio("assets/sound", [](std::string_view) {});
-        ::unsetenv("SDL_AUDIODRIVER");
+        if (asked) {
+            ::setenv("SDL_AUDIODRIVER", previous.c_str(), 1);
+        } else {
+            ::unsetenv("SDL_AUDIODRIVER");
+        }
         auto decoded = decodeSoundFile("assets/sound/BristaneSound.ogg");
         ASSERT_TRUE(decoded);
         capture.music = std::move(*decoded);
