@@ -172,8 +172,8 @@ TEST(WindowSound, TheProgramsMixHoldsTheMusicAnEffectTheSwitchAndThePause) {
     const auto data = temp.path / "data";
     const auto file = temp.path / "mix.raw";
 
-    // A first save whose only difference from a new player's is the guided start taken, which keeps the header's
-    // buttons off for its first minute.
+    // A first save whose only difference from a new player's is the guided start taken: while it runs, the header's
+    // buttons, the settings among them, take no taps.
     const auto preset = runProgram({builtProgram("vellmoor-drive").string(), "--data-dir", data.string()},
                                    "preset {\"tutorial_flg\":2}\n");
     ASSERT_EQ(preset.exitCode, 0) << preset.err;
@@ -300,7 +300,7 @@ TEST(WindowSound, TheProgramsMixHoldsTheMusicAnEffectTheSwitchAndThePause) {
     ASSERT_TRUE(loud) << "the sound never came back";
     EXPECT_GT(*loud - *quiet, rate) << "silent for " << seconds(*loud - *quiet);
     std::cout << "silent from " << seconds(*quiet) << " to " << seconds(*loud) << ", peak "
-              << capture.peak(*quiet, *loud - *quiet) << "\n";
+              << capture.peak(*quiet + rate / 10, *loud - *quiet - rate / 5) << " inside\n";
     std::optional<std::size_t> again;
     for (std::size_t at = *loud; at + rate / 10 < capture.frames() && at < *loud + rate && !again; at += 64) {
         if (capture.misfit(at, position(at), rate / 10) < exact) again = at;
