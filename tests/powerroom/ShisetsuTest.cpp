@@ -171,5 +171,17 @@ TEST_F(ShisetsuTest, ACompressorRunsOnlyWithTheConveyorAtRankThree) {
     EXPECT_TRUE(compressor.clip("_in").playing()) << "the press plays freely while it waits";
 }
 
+TEST_F(ShisetsuTest, ALargeCompressorBelowRankThreePlaysItsStrokeOnceAndRests) {
+    build({0, 0, 0, 0, 0, 0, 0, 3, 2});
+    Shisetsu& crusher = machine(9);
+    EXPECT_TRUE(crusher.playing()) << "the conveyor at rank 3 starts its stroke";
+    steps(40);
+    EXPECT_GT(crusher.frame(), 1);
+    steps(60);
+    EXPECT_EQ(crusher.frame(), 1) << "back at its first frame it stops itself";
+    EXPECT_FALSE(crusher.playing());
+    for (int piece = 1; piece <= Setsubi::poolSize; ++piece) EXPECT_EQ(diorama->junk(3, piece).stage, 0);
+}
+
 } // namespace
 } // namespace vellmoor

@@ -9,6 +9,10 @@ Shisetsu9::Shisetsu9() : Shisetsu("Shisetsu9", TapKind::Slow) {
     setParts(2, {"_in_rank2_1"});
     setParts(3, {"_in_rank3_1", "_in_rank3_2", "_in_rank3_3", "_in_rank3_4", "_in_rank3_5", "_in_rank3_6"});
     _move_junk.stopAt(55);
+    // Come to rest on frame 1 now, through that frame's own stop, rather than when the room's first frame runs: a
+    // stroke that the room's set-up starts must play through once, not be stopped before it begins.
+    stopAt(2);
+    stopAt(1);
 }
 
 void Shisetsu9::_rank2_kaihou_check(bool get_bool) {
