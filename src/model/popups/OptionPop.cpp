@@ -1,6 +1,8 @@
 #include "model/popups/OptionPop.h"
 
+#include "ads/MyTweet.h"
 #include "runtime/Platform.h"
+#include "runtime/display/Stage.h"
 #include "runtime/services/Device.h"
 #include "system/Main.h"
 #include "system/sound/SoundMaster.h"
@@ -28,8 +30,8 @@ OptionPop::OptionPop() : Popup("OptionPop", lowerPanel) {
 void OptionPop::_set() {
     listen(toSound, [this] { toggleSound(); });
     listen(toReview, [this] { MyUtil::_review(main().platform.device, main().domain, Main::appID); });
-    // Sharing goes through the sharing service once it can take a picture; until then the button stays quiet.
-    listen(toTwitter, [] {});
+    // The shared text is empty: the sharing service puts the app's name and the store line around it.
+    listen(toTwitter, [this] { main().myTW->_send_for_image("", Stage::current().image("TwitterBitmap")); });
     listen(priBtn, [this] { openPrivacy(); });
     open();
 }

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace vellmoor {
 namespace {
 
@@ -84,6 +86,17 @@ TEST_F(TasseiSceneTest, SoundSwitchedOffStaysOffAfterARestart) {
     harness.frames(60);
     EXPECT_EQ(intKey("soundNg"), 1);
     EXPECT_EQ(harness.describe("option_pop._in.toSound").frame, 2);
+}
+
+TEST_F(TasseiSceneTest, TheSettingsShareButtonSharesTheTownPictureAndLeavesThePopupOpen) {
+    start({});
+    tap("header.toOption");
+    harness.frames(20);
+    tap("option_pop._in.toTwitter");
+    // On a desktop the picture lands in the data folder as a PNG, and the text on the clipboard.
+    EXPECT_TRUE(std::filesystem::exists(folder.path / "shared.png"));
+    EXPECT_GT(std::filesystem::file_size(folder.path / "shared.png"), 1000U);
+    EXPECT_NE(harness.state().popup, 0) << "the settings stay open";
 }
 
 TEST_F(TasseiSceneTest, HowToPlayTurnsItsPagesAndClosesFromTheLastOne) {
