@@ -1,9 +1,12 @@
 #include "ads/AdManager.h"
 
 #include "ads/Ad.h"
+#include "ads/Appjisha.h"
 #include "ads/InterAdMC.h"
 #include "ads/KoreaAD.h"
+#include "ads/Zengamen.h"
 #include "runtime/Platform.h"
+#include "runtime/display/Stage.h"
 #include "runtime/services/Device.h"
 #include "system/Main.h"
 
@@ -43,8 +46,49 @@ Ad& AdManager::addRectangle(int width) {
     return made;
 }
 
+void AdManager::useJishaZengamen(double haikei_alpha) {
+    jishaZengamen = std::make_shared<Zengamen>(main, Stage::current(), domain, appID, vNo);
+    jishaZengamen->set_alpha(haikei_alpha);
+}
+
+void AdManager::useJishaWall(ImagePtr haikei, ImagePtr colse_btn, ImagePtr title) {
+    jishaWall = std::make_shared<Appjisha>(main, Stage::current(), domain, appID, vNo, 1, std::move(haikei),
+                                           std::move(colse_btn), std::move(title));
+    main.addChild(jishaWall);
+}
+
+bool AdManager::_is_disp_jishaZengamen() const {
+    return jishaZengamen && jishaZengamen->adZengamen->StartFlg == 1;
+}
+
+// Each surface closes the other two before suspending the slots: their closing resumes every slot.
 void AdManager::_start_jishaZengamen() {
-    // The full-screen promotion is built by the house-promotion screens; without one there is nothing to start.
+    if (!jishaZengamen) return;
+    ++zengamenCnt;
+    jishaZengamen->_start();
+    _stop_interAdMC();
+    _stop_jishaWall();
+    _adChudanAll();
+}
+
+void AdManager::_stop_jishaZengamen() {
+    if (_is_disp_jishaZengamen()) jishaZengamen->call_zengamen_stop(0);
+}
+
+bool AdManager::_is_disp_jishaWall() const {
+    return jishaWall && jishaWall->adZengamen->StartFlg == 1;
+}
+
+void AdManager::_start_jishaWall() {
+    if (!jishaWall) return;
+    jishaWall->_start();
+    _stop_interAdMC();
+    _stop_jishaZengamen();
+    _adChudanAll();
+}
+
+void AdManager::_stop_jishaWall() {
+    if (_is_disp_jishaWall()) jishaWall->call_stop(0);
 }
 
 bool AdManager::_is_disp_interAdMC() const {

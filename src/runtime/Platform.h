@@ -10,6 +10,7 @@ class Notifications;
 class Http;
 class Storage;
 class VideoPackage;
+class WebViews;
 
 /// The services that a host gives the app. They outlive it.
 struct Platform {
@@ -24,6 +25,8 @@ struct Platform {
     VideoPackage* videos = nullptr;
     /// Remote notifications; none on a device without them.
     Notifications* notifications = nullptr;
+    /// Embedded web views; none on a device without them.
+    WebViews* webViews = nullptr;
 };
 
 } // namespace vellmoor

@@ -71,6 +71,8 @@ Main::Main(Platform& platform, SceneRegistrar registerScenes)
     lifeCycle.push_back(stage.onExiting.connect([this] { MainShori::_exit(*this); }));
 
     adManager = std::make_unique<AdManager>(*this, domain, appID, appPrefix, vNo);
+    adManager->useJishaZengamen(0.6);
+    adManager->useJishaWall(stage.image("JishaH"), stage.image("JishaC"), stage.image("JishaT"));
     adManager->useInterAdMC();
     auto& interstitial = *adManager->interAdMC;
     interstitial.setSceneChangeDispCnt(4);

@@ -71,7 +71,7 @@ DesktopHost::DesktopHost(HostSettings settings)
     // Without a sound device it plays silently, keeping time as a device would.
     audio =
         makeMixerAudio(this->settings.bundle / "assets" / "sound", [this](std::string_view line) { device.log(line); });
-    services.emplace(Platform{clock, device, *audio, http, storage, &extensions, &film, &notifications});
+    services.emplace(Platform{clock, device, *audio, http, storage, &extensions, &film, &notifications, &pages});
     library = openArt(this->settings.art.empty() ? this->settings.bundle / "assets" / "art" : this->settings.art);
     renderer = std::make_unique<Renderer>();
 }

@@ -8,6 +8,7 @@
 #include "platform/standins/StandInNotifications.h"
 #include "platform/storage/FolderStorage.h"
 #include "platform/web/CurlHttp.h"
+#include "platform/web/PageView.h"
 #include "runtime/App.h"
 #include "runtime/Geometry.h"
 #include "runtime/Platform.h"
@@ -86,6 +87,7 @@ private:
     DesktopDevice device;
     std::unique_ptr<MixerAudio> audio;
     CurlHttp http;
+    PageViews pages{http};
     FolderStorage storage;
     StandInExtensions extensions;
     HouseFilm film;

@@ -43,7 +43,7 @@ Harness::Harness(HarnessOptions options, GameEntry game)
                                           },
                                           this->options.dataDir),
       notifications(this->options.device == DeviceKind::Ios, this->options.seed),
-      services{virtualClock, headlessDevice, audio, http, storage, &extensions, &film, &notifications},
+      services{virtualClock, headlessDevice, audio, http, storage, &extensions, &film, &notifications, &pages},
       lastFrameRate(Stage::defaultFrameRate) {}
 
 Harness::~Harness() {

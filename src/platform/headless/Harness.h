@@ -9,6 +9,7 @@
 #include "platform/standins/StandInExtensions.h"
 #include "platform/standins/StandInNotifications.h"
 #include "platform/storage/FolderStorage.h"
+#include "platform/web/PageView.h"
 #include "runtime/App.h"
 #include "runtime/Geometry.h"
 #include "runtime/Platform.h"
@@ -132,6 +133,7 @@ private:
     SilentAudio audio;
     CurlHttp network;
     RecordingHttp http;
+    PageViews pages{http};
     FolderStorage storage;
     StandInExtensions extensions;
     HouseFilm film;

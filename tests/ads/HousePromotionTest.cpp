@@ -1,0 +1,265 @@
+// The full-screen promotion and the app wall against a real HTTP server on loopback: the page shows in the frame,
+// a tapped link goes to the browser, and an error page, a refused connection and a server that never answers each
+// end as the player would expect, without holding up a frame.
+
+#include "ads/AdManager.h"
+#include "ads/Appjisha.h"
+#include "ads/HousePage.h"
+#include "ads/Zengamen.h"
+#include "platform/headless/Harness.h"
+#include "runtime/services/WebView.h"
+#include "support/LoopbackServer.h"
+#include "support/TempFolder.h"
+#include "system/Main.h"
+#include "system/scene/IFScene.h"
+#include "system/scene/SceneController.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+
+namespace vellmoor {
+namespace {
+
+constexpr const char* goodPage = R"(<html><head><title>Vellmoor news</title>
+<style>body { margin: 0; background: #FFF3D6; } a { font-size: 40px; }</style></head>
+<body><a href="/more">More games</a><p>A new town is waiting.</p></body></html>)";
+
+TEST(HousePage, TitlesAndClickThroughHosts) {
+    for (const char* failed : {"", "404 Not Found", "Not here", "ページが見つかりません", "Error 404"})
+        EXPECT_TRUE(house::isFailedTitle(failed)) << failed;
+    EXPECT_FALSE(house::isFailedTitle("Vellmoor news"));
+    EXPECT_FALSE(house::isFailedTitle("not found")) << "the markers are matched as written";
+
+    struct Case {
+        const char* target;
+        const char* host;
+        bool stays;
+    };
+    const Case cases[] = {
+        {"https://click.adnet.test/go?id=1", "click.adnet.test", true},
+        {"http://CLICK.adnet.test:8080/x", "click.adnet.test", true},
+        {"https://evil.test/?u=click.adnet.test", "click.adnet.test", false},
+        {"https://click.adnet.test.evil.test/", "click.adnet.test", false},
+        {"https://user:x@evil.test/click.adnet.test", "click.adnet.test", false},
+        {"https://anything.test/", "", false},
+        {"file:///etc/passwd", "", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(house::staysInView(c.target, c.host), c.stays) << c.target;
+}
+
+class StillScene final : public IFScene {
+public:
+    explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
+    void _start() override {}
+    void play_loop() override {}
+    void _remove() override {}
+    void _delete() override {}
+    void _taiki() override {}
+    void _fukki() override {}
+    void _chudan() override {}
+    void _active() override {}
+};
+
+/// A loopback port that takes connections and never answers them.
+class SilentPort {
+public:
+    SilentPort() {
+        socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(socket, 4);
+        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+        port = ntohs(address.sin_port);
+    }
+    ~SilentPort() { ::close(socket); }
+    SilentPort(const SilentPort&) = delete;
+    SilentPort& operator=(const SilentPort&) = delete;
+
+    int socket;
+    int port;
+};
+
+class HousePromotionTest : public ::testing::Test {
+protected:
+    void start(const std::string& appServer) {
+        HarnessOptions options;
+        options.dataDir = data.path;
+        options.appServer = appServer;
+        options.bundle = std::filesystem::current_path();
+        harness = std::make_unique<Harness>(options, gameEntry([](SceneController& controller) {
+                                                for (const auto scene : {Scene::TitleScene, Scene::GameScene}) {
+                                                    controller.registScence(
+                                                        scene, [scene] { return std::make_shared<StillScene>(scene); });
+                                                }
+                                            }));
+        harness->launch();
+        harness->frames(40);
+        (void)harness->events();
+    }
+    /// Lets the answers arrive and the frames that take them pass.
+    void settle() {
+        for (int i = 0; i < 5; ++i) {
+            harness->settleRequests();
+            harness->frames(2);
+        }
+    }
+    Main& main() { return *Main::getInstance(); }
+    AdManager& ads() { return *main().adManager; }
+    std::vector<std::string> browserCalls() {
+        std::vector<std::string> opened;
+        for (const auto& call : harness->events())
+            if (call.kind == "browser") opened.push_back(call.name);
+        return opened;
+    }
+    void shot(const std::string& name) {
+        std::ofstream(std::filesystem::temp_directory_path() / name, std::ios::binary) << harness->screenshot();
+    }
+
+    TempFolder data;
+    std::unique_ptr<Harness> harness;
+};
+
+TEST_F(HousePromotionTest, PromotionShowsThePageAndSendsALinkToTheBrowser) {
+    std::atomic<int> requests = 0;
+    std::string query;
+    LoopbackServer server([&](httplib::Server& routes) {
+        routes.Get("/app_cm/300x250_disp_ver2.php", [&](const httplib::Request& request, httplib::Response& response) {
+            ++requests;
+            query = request.target;
+            response.set_content(goodPage, "text/html");
+        });
+    });
+    start("127.0.0.1:" + std::to_string(server.port));
+    ads()._start_jishaZengamen();
+    EXPECT_EQ(ads().zengamenCnt, 1);
+    EXPECT_TRUE(ads()._is_disp_jishaZengamen()) << "showing while the page loads";
+    settle();
+
+    auto& promotion = *ads().jishaZengamen;
+    ASSERT_EQ(promotion.stat, 2);
+    EXPECT_EQ(requests.load(), 1);
+    EXPECT_TRUE(query.starts_with("/app_cm/300x250_disp_ver2.php?app_id=31&d_h=960&d_w=640&v_no=1.0.0&airVer=0&xram="))
+        << query;
+    auto* view = promotion.adZengamen->webView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->title(), "Vellmoor news");
+    EXPECT_EQ(view->viewport().x, 80);
+    EXPECT_EQ(view->viewport().y, 283);
+    shot("vellmoor-promotion.png");
+
+    harness->tap({110, 300});
+    EXPECT_EQ(browserCalls(), std::vector<std::string>{server.address("/more")});
+    EXPECT_TRUE(ads()._is_disp_jishaZengamen()) << "the promotion stays open";
+    harness->frames(80);
+    EXPECT_TRUE(ads()._is_disp_jishaZengamen()) << "a shown page is not timed out";
+
+    harness->tap(harness->pointOf("/Zengamen.close_btn"));
+    EXPECT_FALSE(ads()._is_disp_jishaZengamen());
+    EXPECT_EQ(promotion.adZengamen->webView(), nullptr) << "closing disposes of the view";
+}
+
+TEST_F(HousePromotionTest, PromotionFailuresAndTimeOut) {
+    SilentPort silent;
+    LoopbackServer server([](httplib::Server& routes) {
+        routes.Get("/app_cm/300x250_disp_ver2.php", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 404;
+            response.set_content("<html><head><title>404 Not Found</title></head><body>gone</body></html>",
+                                 "text/html");
+        });
+    });
+    struct Case {
+        std::string server;
+        int stat;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:" + std::to_string(server.port), 9},
+        {"127.0.0.1:" + std::to_string(refusingPort()), 9},
+        {"", 9},
+        {"127.0.0.1:" + std::to_string(silent.port), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.server);
+        start(c.server);
+        ads()._start_jishaZengamen();
+        harness->frames(2);
+        (void)harness->settleRequests(std::chrono::seconds(1));
+        const auto began = std::chrono::steady_clock::now();
+        harness->frames(70); // 3.5 s of game time
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(3)) << "no frame waits for the web";
+        EXPECT_FALSE(ads()._is_disp_jishaZengamen());
+        EXPECT_EQ(ads().jishaZengamen->stat, c.stat);
+        EXPECT_EQ(ads().jishaZengamen->parent(), c.stat == 9 ? static_cast<Container*>(&main()) : nullptr);
+
+        // After a failure the run shows no promotion again; after a time-out it may come again.
+        ads()._start_jishaZengamen();
+        EXPECT_EQ(ads()._is_disp_jishaZengamen(), c.stat == 0);
+        EXPECT_EQ(ads().zengamenCnt, 2);
+        ads()._stop_jishaZengamen();
+        harness->kill();
+    }
+}
+
+TEST_F(HousePromotionTest, AppWallKeepsAGoodPageAndSendsLinksToTheBrowser) {
+    std::atomic<int> requests = 0;
+    std::string query;
+    LoopbackServer server([&](httplib::Server& routes) {
+        routes.Get("/prof/index_ver3.php", [&](const httplib::Request& request, httplib::Response& response) {
+            ++requests;
+            query = request.target;
+            response.set_content(goodPage, "text/html");
+        });
+    });
+    start("127.0.0.1:" + std::to_string(server.port));
+    auto& wall = *ads().jishaWall;
+    ads()._start_jishaWall();
+    EXPECT_TRUE(ads()._is_disp_jishaWall());
+    settle();
+    ASSERT_EQ(wall.stat, 2);
+    EXPECT_TRUE(query.starts_with("/prof/index_ver3.php?app_id=31&v_no=1.0.0&width=620&height=840&airVer=0&xram="))
+        << query;
+    const auto area = wall.adZengamen->webView()->viewport();
+    EXPECT_EQ(area.width, 620);
+    EXPECT_EQ(area.height, 840);
+    shot("vellmoor-wall.png");
+
+    harness->tap({area.x + 30, area.y + 20});
+    EXPECT_EQ(browserCalls(), std::vector<std::string>{server.address("/more")});
+    EXPECT_TRUE(ads()._is_disp_jishaWall());
+
+    ads()._stop_jishaWall();
+    EXPECT_FALSE(ads()._is_disp_jishaWall());
+    EXPECT_LT(wall.adZengamen->webView()->viewport().y, -1000) << "parked out of sight";
+    ads()._start_jishaWall();
+    settle();
+    EXPECT_EQ(requests.load(), 1) << "a good page is shown again without a request";
+    EXPECT_EQ(wall.adZengamen->webView()->viewport().y, area.y);
+
+    ads()._start_jishaZengamen();
+    EXPECT_FALSE(ads()._is_disp_jishaWall()) << "the promotion closes the wall";
+}
+
+TEST_F(HousePromotionTest, AppWallStaysOpenOnAFailureAndTriesAgainNextTime) {
+    for (const std::string& host : {std::string(), "127.0.0.1:" + std::to_string(refusingPort())}) {
+        SCOPED_TRACE(host);
+        start(host);
+        auto& wall = *ads().jishaWall;
+        ads()._start_jishaWall();
+        settle();
+        EXPECT_TRUE(ads()._is_disp_jishaWall()) << "no time-out: the player closes it";
+        EXPECT_EQ(wall.stat, 9);
+        if (host.empty()) shot("vellmoor-wall-offline.png");
+        harness->tap(harness->pointOf("/Appjisha.close_btn"));
+        EXPECT_FALSE(ads()._is_disp_jishaWall());
+        harness->kill();
+    }
+}
+
+} // namespace
+} // namespace vellmoor
