@@ -53,11 +53,23 @@ std::size_t defaultPainters() {
     return cores < 3 ? 1 : std::min<std::size_t>(4, cores - 1);
 }
 
-/// Fewer, larger areas: two are joined where the joined area costs no more pixels than the two apart.
-std::vector<Rect> merged(std::vector<Rect> areas, const Rect& whole) {
+/// The box around areas, and whether they fill most of it: then it repaints faster than they do one by one.
+std::optional<Rect> mostlyFilled(const std::vector<Rect>& areas) {
+    Rect all;
     double total = 0;
-    for (const Rect& rect : areas) total += area(rect);
-    if (total >= area(whole) * 0.6) return {whole};
+    for (const Rect& rect : areas) {
+        total += area(rect);
+        all = pixels::unite(all, rect);
+    }
+    if (total >= area(all) * 0.6 || areas.size() > mostAreas) return all;
+    return std::nullopt;
+}
+
+/// Fewer, larger areas. Those that fill most of the box around them all (a sprite's old box and its new one overlap,
+/// and count twice) are repainted as that box, which is never more than the screen and often much less. Otherwise
+/// two are joined where the joined area costs no more pixels than the two apart.
+std::vector<Rect> merged(std::vector<Rect> areas) {
+    if (const auto all = mostlyFilled(areas)) return {*all};
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t i = 0; i < areas.size(); ++i) {
@@ -74,11 +86,7 @@ std::vector<Rect> merged(std::vector<Rect> areas, const Rect& whole) {
             }
         }
     }
-    if (areas.size() > mostAreas) {
-        Rect all;
-        for (const Rect& rect : areas) all = pixels::unite(all, rect);
-        return {all};
-    }
+    if (const auto all = mostlyFilled(areas)) return {*all};
     return areas;
 }
 
@@ -323,7 +331,7 @@ std::vector<Rect> Renderer::damage(const std::vector<Sprite>& next) const {
     }
     for (; old < shown.size(); ++old) areas.push_back(shown[old].box);
     if (areas.empty()) return areas;
-    return merged(std::move(areas), {0, 0, static_cast<double>(target.width()), static_cast<double>(target.height())});
+    return merged(std::move(areas));
 }
 
 bool Renderer::render(const DrawList& frame, int width, int height) {
