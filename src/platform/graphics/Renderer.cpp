@@ -2,6 +2,7 @@
 
 #include "platform/graphics/PixelMath.h"
 #include "platform/graphics/RasterCache.h"
+#include "platform/graphics/Turned.h"
 #include "runtime/display/Stage.h"
 
 #include <algorithm>
@@ -39,6 +40,11 @@ bool drawable(const DrawOp& op) {
 double rasterScale(const DrawState& state, double viewScale) {
     const double rest = state.restScale > 0 && std::isfinite(state.restScale) ? state.restScale : 1;
     return rest * viewScale;
+}
+
+/// Whether a map turns (or shears) what it maps, rather than only scaling and moving it.
+bool turns(const Matrix& m) {
+    return std::abs(m.b) > 1e-9 || std::abs(m.c) > 1e-9;
 }
 
 double area(const Rect& rect) {
@@ -239,6 +245,13 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
                     cairo_rectangle(cr, sprite.solid.x, sprite.solid.y, sprite.solid.width, sprite.solid.height);
                     cairo_fill(cr);
                 }
+            } else if (!sprite.whole && turns(sprite.place)) {
+                // Turned pictures skip Cairo's general path: this one case is most of what a busy scene costs.
+                cairo_surface_t* target = cairo_get_target(cr);
+                cairo_surface_flush(target);
+                blendTransformed(sprite.raster->pixels, sprite.place, sprite.alpha, onto, reach);
+                cairo_surface_mark_dirty_rectangle(target, static_cast<int>(reach.x), static_cast<int>(reach.y),
+                                                   static_cast<int>(reach.width), static_cast<int>(reach.height));
             } else {
                 Bitmap& pixels = const_cast<Bitmap&>(sprite.raster->pixels); // only read
                 cairo_surface_t* surface = pixels.surface();
