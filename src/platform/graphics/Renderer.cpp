@@ -52,7 +52,7 @@ double area(const Rect& rect) {
 }
 
 /// Threads are worth starting only for an area at least this large.
-constexpr double smallestShared = 1'000'000; // pixels
+constexpr double smallestShared = 150'000; // pixels
 
 std::size_t defaultPainters() {
     const std::size_t cores = std::thread::hardware_concurrency();
