@@ -2,6 +2,7 @@
 
 #include "platform/graphics/PixelMath.h"
 #include "platform/graphics/RasterCache.h"
+#include "platform/graphics/Turned.h"
 #include "runtime/display/Stage.h"
 
 #include <algorithm>
@@ -41,23 +42,40 @@ double rasterScale(const DrawState& state, double viewScale) {
     return rest * viewScale;
 }
 
+/// Whether a map turns (or shears) what it maps, rather than only scaling and moving it.
+bool turns(const Matrix& m) {
+    return std::abs(m.b) > 1e-9 || std::abs(m.c) > 1e-9;
+}
+
 double area(const Rect& rect) {
     return rect.width * rect.height;
 }
 
 /// Threads are worth starting only for an area at least this large.
-constexpr double smallestShared = 1'000'000; // pixels
+constexpr double smallestShared = 150'000; // pixels
 
 std::size_t defaultPainters() {
     const std::size_t cores = std::thread::hardware_concurrency();
     return cores < 3 ? 1 : std::min<std::size_t>(4, cores - 1);
 }
 
-/// Fewer, larger areas: two are joined where the joined area costs no more pixels than the two apart.
-std::vector<Rect> merged(std::vector<Rect> areas, const Rect& whole) {
+/// The box around areas, and whether they fill most of it: then it repaints faster than they do one by one.
+std::optional<Rect> mostlyFilled(const std::vector<Rect>& areas) {
+    Rect all;
     double total = 0;
-    for (const Rect& rect : areas) total += area(rect);
-    if (total >= area(whole) * 0.6) return {whole};
+    for (const Rect& rect : areas) {
+        total += area(rect);
+        all = pixels::unite(all, rect);
+    }
+    if (total >= area(all) * 0.6 || areas.size() > mostAreas) return all;
+    return std::nullopt;
+}
+
+/// Fewer, larger areas. Those that fill most of the box around them all (a sprite's old box and its new one overlap,
+/// and count twice) are repainted as that box, which is never more than the screen and often much less. Otherwise
+/// two are joined where the joined area costs no more pixels than the two apart.
+std::vector<Rect> merged(std::vector<Rect> areas) {
+    if (const auto all = mostlyFilled(areas)) return {*all};
     for (bool joined = true; joined;) {
         joined = false;
         for (std::size_t i = 0; i < areas.size(); ++i) {
@@ -74,11 +92,7 @@ std::vector<Rect> merged(std::vector<Rect> areas, const Rect& whole) {
             }
         }
     }
-    if (areas.size() > mostAreas) {
-        Rect all;
-        for (const Rect& rect : areas) all = pixels::unite(all, rect);
-        return {all};
-    }
+    if (const auto all = mostlyFilled(areas)) return {*all};
     return areas;
 }
 
@@ -231,6 +245,13 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
                     cairo_rectangle(cr, sprite.solid.x, sprite.solid.y, sprite.solid.width, sprite.solid.height);
                     cairo_fill(cr);
                 }
+            } else if (!sprite.whole && turns(sprite.place)) {
+                // Turned pictures skip Cairo's general path: this one case is most of what a busy scene costs.
+                cairo_surface_t* target = cairo_get_target(cr);
+                cairo_surface_flush(target);
+                blendTransformed(sprite.raster->pixels, sprite.place, sprite.alpha, onto, reach);
+                cairo_surface_mark_dirty_rectangle(target, static_cast<int>(reach.x), static_cast<int>(reach.y),
+                                                   static_cast<int>(reach.width), static_cast<int>(reach.height));
             } else {
                 Bitmap& pixels = const_cast<Bitmap&>(sprite.raster->pixels); // only read
                 cairo_surface_t* surface = pixels.surface();
@@ -323,7 +344,7 @@ std::vector<Rect> Renderer::damage(const std::vector<Sprite>& next) const {
     }
     for (; old < shown.size(); ++old) areas.push_back(shown[old].box);
     if (areas.empty()) return areas;
-    return merged(std::move(areas), {0, 0, static_cast<double>(target.width()), static_cast<double>(target.height())});
+    return merged(std::move(areas));
 }
 
 bool Renderer::render(const DrawList& frame, int width, int height) {

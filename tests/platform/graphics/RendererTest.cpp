@@ -287,6 +287,22 @@ TEST_F(Damage, RemovingOnePictureRepaintsOnlyItsArea) {
     EXPECT_TRUE(marked(135, 135));
 }
 
+TEST_F(Damage, OverlappingChangesRepaintTheBoxAroundThemNotTheScreen) {
+    // Large panels in the top third that each move a little: their old and new boxes overlap and add up to more
+    // than half the screen, though together they cover only the top third of it.
+    const auto panel = std::make_shared<SolidImage>(Rect{0, 0, 300, 300}, 0x808080);
+    const auto busy = [&](double shift) {
+        return DrawList{at(backdrop, 0, 0), at(panel, 10 + shift, 10), at(panel, 170 - shift, 12),
+                        at(panel, 330 + shift, 14)};
+    };
+    ASSERT_TRUE(renderer.render(busy(0), 640, 960));
+    mark(30, 700); // well below them
+    mark(200, 20); // under them
+    ASSERT_TRUE(renderer.render(busy(4), 640, 960));
+    EXPECT_TRUE(marked(30, 700));
+    EXPECT_FALSE(marked(200, 20));
+}
+
 TEST_F(Damage, FadingRepaintsAndAnotherScreenSizeRepaintsAll) {
     ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10)}, 640, 960));
     ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10, 0.5)}, 640, 960));
