@@ -7,6 +7,15 @@
 
 #include <iostream>
 
+#if defined(__SANITIZE_ADDRESS__)
+// SDL loads and unloads the display's and the sound's libraries itself, and what those keep to the end cannot be
+// traced back; sanitised builds of the launcher therefore skip the leak check at exit, as the window tests do. The
+// game's own code is leak-checked in the tests and the driver, which run it without SDL.
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
+#endif
+
 int main(int argc, char** argv) {
     using namespace vellmoor;
 

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
+
 namespace vellmoor {
 namespace {
 
@@ -157,6 +160,49 @@ TEST_F(HarnessTest, TheSameSeedAndCommandsGiveTheSamePicture) {
     EXPECT_NE(harness.screenshot(), picture) << "the gear has turned on";
     harness.kill(); // one stage at a time
     EXPECT_EQ(play(second), picture);
+}
+
+} // namespace
+} // namespace vellmoor
+
+namespace vellmoor {
+namespace {
+
+TEST(HarnessPaths, ANameFindsTheNearestInstanceFirstAndOnlyThenASymbol) {
+    // The demo scene with a few nested lamps: at `row` a lamp by symbol lies deeper, in document order, than another;
+    // at `shelf` an instance called Lamp lies deeper than a lamp by symbol.
+    TempFolder temp;
+    const auto demo = DemoApp::bundle() / "assets" / "art" / "demo.svg";
+    std::ifstream file(demo, std::ios::binary);
+    std::string art{std::istreambuf_iterator<char>(file), {}};
+    const std::string extra = R"(
+    <g data-name="row">
+      <g data-name="inner"><use data-name="far" href="#Lamp" x="300"/></g>
+      <use data-name="near" href="#Lamp" x="100"/>
+    </g>
+    <g data-name="shelf">
+      <use data-name="byClass" href="#Lamp" x="10"/>
+      <g data-name="box"><rect data-name="Lamp" x="500" y="0" width="20" height="20"/></g>
+    </g>
+  </g>
+  <g id="Lamp"><rect width="20" height="20" fill="#F3D9A4"/></g>
+</svg>)";
+    const auto end = art.rfind("</g>");
+    ASSERT_NE(end, std::string::npos);
+    art = art.substr(0, end) + extra;
+    writeFile(temp.path / "art" / "demo.svg", art);
+
+    HarnessOptions options;
+    options.dataDir = temp.path / "data";
+    options.bundle = DemoApp::bundle();
+    options.art = temp.path / "art";
+    DemoRecord record;
+    Harness harness{options, DemoApp::entry(record)};
+    harness.launch();
+
+    EXPECT_EQ(&harness.find("row.Lamp"), &harness.find("row.near")) << "the nearest, not the first in a deep search";
+    EXPECT_EQ(&harness.find("shelf.Lamp"), &harness.find("shelf.box.Lamp")) << "an instance name before a symbol";
+    EXPECT_EQ(&harness.find("/Demo.shelf.byClass"), &harness.find("shelf.byClass")) << "from the stage by symbol";
 }
 
 } // namespace
