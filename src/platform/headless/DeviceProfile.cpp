@@ -17,6 +17,9 @@
 #ifndef VELLMOOR_RECTANGLE_UNIT
 #define VELLMOOR_RECTANGLE_UNIT ""
 #endif
+#ifndef VELLMOOR_MAKER_SITE
+#define VELLMOOR_MAKER_SITE ""
+#endif
 
 namespace vellmoor {
 
@@ -59,7 +62,8 @@ std::map<std::string, std::string, std::less<>> buildSettings() {
     return {{"appServer", VELLMOOR_APP_SERVER},
             {"pushServer", VELLMOOR_PUSH_SERVER},
             {"bannerUnit", VELLMOOR_BANNER_UNIT},
-            {"rectangleUnit", VELLMOOR_RECTANGLE_UNIT}};
+            {"rectangleUnit", VELLMOOR_RECTANGLE_UNIT},
+            {"makerSite", VELLMOOR_MAKER_SITE}};
 }
 
 std::optional<std::string> readBundledFile(const std::filesystem::path& root, std::string_view path) {
