@@ -85,11 +85,12 @@ void Fukei5::_set(int level, int first, int /*end*/) {
             dropMark(slot);
         } else {
             Clip& mark = *marks[static_cast<std::size_t>(slot)];
+            // A part that has not come to life rests on its first frame, its dull look.
             if (slot == 2) {
-                _in->clip("_wing").stop();
+                _in->clip("_wing").stopAt(1);
                 mark.clip("_in3").stopAt(24);
             }
-            if (slot == 3) _in->clip("_balloon").stop();
+            if (slot == 3) _in->clip("_balloon").stopAt(1);
             mark.clip("_in1").stopAt(24);
         }
     }
