@@ -23,7 +23,11 @@ namespace {
 
 class TownScenarioTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override { enter(1, 0); }
+
+    /// Enters the town view at `lv` with so much already injected into its gauge, as after a close mid-restoration.
+    void enter(int lv, double injected) {
+        harness.reset();
         HarnessOptions options;
         options.dataDir = data.path;
         options.bundle = std::filesystem::current_path();
@@ -32,7 +36,8 @@ protected:
                 controller.registScence(Scene::ZentaiScene, [] { return std::make_shared<ZentaiScene>(); });
                 controller.registScence(Scene::EndingScene, [] { return std::make_shared<EndingScene>(); });
             }));
-        harness->preset({{"fukkou_lv", SaveValue(std::int64_t{1})},
+        harness->preset({{"fukkou_lv", SaveValue(std::int64_t{lv})},
+                         {"charge_point", SaveValue(injected)},
                          {"shoji_point", SaveValue(1e300)},
                          {"tutorial_flg", SaveValue(std::int64_t{2})}});
         harness->launch();
@@ -107,6 +112,30 @@ TEST_F(TownScenarioTest, SixteenRestorationsInTurnReachTheEnding) {
         harness->frames(45);
         EXPECT_EQ(*harness->describe("_zoomin._in._kyori").frame, restoring / 3 + 1) << "the new page is shown";
         shot("town-page" + std::to_string(restoring / 3 + 1) + "-dark.png");
+    }
+}
+
+TEST_F(TownScenarioTest, ARestorationCutShortByAClosePlaysOnceMoreOnReturnAndPaysOnce) {
+    for (const int lv : {10, 13, 16}) {
+        SCOPED_TRACE(lv);
+        enter(lv, 1e200);
+        const auto before = bonus();
+        EXPECT_EQ(scene().restorationState(), 1) << "replayed on the first step";
+        ASSERT_GT(until([&] { return scene().restorationState() == 3; }, 400), 0);
+        if (lv == 16) {
+            ASSERT_GT(until([&] { return harness->state().scene == "EndingScene"; }, 400), 0);
+            EXPECT_EQ(bonus(), before);
+            continue;
+        }
+        harness->frames(60);
+        harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+        ASSERT_GT(until([&] { return level() == lv + 1 && scene().restorationState() == 5; }, 100), 0);
+        auto expected = before;
+        ++expected[static_cast<std::size_t>(lv % 3 == 1 ? 2 : lv % 3 == 2 ? 3 : 1)];
+        EXPECT_EQ(bonus(), expected);
+        EXPECT_EQ(main().so->keys().get(DoubleKey::charge_point), 0) << "the next gauge starts empty";
+        harness->frames(120);
+        EXPECT_EQ(bonus(), expected) << "and nothing is paid twice";
     }
 }
 
