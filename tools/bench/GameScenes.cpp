@@ -63,5 +63,7 @@ const Registration title("title", sceneOf<TitleScene>());
 const Registration ending("ending", sceneOf<EndingScene>(25));
 // The farthest town page drawn so far, with its two restored levels running.
 const Registration town("town", sceneOf<ZentaiScene>(0, {{"fukkou_lv", SaveValue(std::int64_t{9})}}));
+// The whole town, complete and fully alive: walking, wings beating, the balloon up, every nearer part running.
+const Registration townWhole("town-whole", sceneOf<ZentaiScene>(0, {{"fukkou_lv", SaveValue(std::int64_t{17})}}));
 
 } // namespace vellmoor::bench

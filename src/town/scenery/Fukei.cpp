@@ -4,6 +4,8 @@
 #include "town/scenery/Fukei1.h"
 #include "town/scenery/Fukei2.h"
 #include "town/scenery/Fukei3.h"
+#include "town/scenery/Fukei4.h"
+#include "town/scenery/Fukei5.h"
 
 #include <cstdlib>
 
@@ -17,6 +19,8 @@ std::shared_ptr<SceneryPage> gamePage(int page, int level) {
     case 1: return std::make_shared<Fukei1>();
     case 2: return std::make_shared<Fukei2>(level);
     case 3: return std::make_shared<Fukei3>(level);
+    case 4: return std::make_shared<Fukei4>(level);
+    case 5: return std::make_shared<Fukei5>(level);
     default: return nullptr;
     }
 }

@@ -17,12 +17,7 @@ Fukei3::Fukei3(int /*level*/, SceneryServices given)
         back_machine_vec[static_cast<std::size_t>(number)] = &clip("back_machine" + std::to_string(number));
     for (int slot = 1; slot <= 3; ++slot)
         marks[static_cast<std::size_t>(slot)] = &clip("_chunyu" + std::to_string(slot));
-    const Node& start = child<Node>("pos1");
-    const Node& end = child<Node>("pos2");
-    sl_pos1X = static_cast<int>(start.x()) - turnBeyond;
-    sl_pos1Y = static_cast<int>(start.y());
-    sl_pos2X = static_cast<int>(end.x()) + turnBeyond;
-    sl_pos2Y = static_cast<int>(end.y());
+    train.setUp(machine(1), child<Node>("pos1"), child<Node>("pos2"));
 }
 
 void Fukei3::_set(int level, int first, int /*end*/) {
@@ -43,7 +38,7 @@ void Fukei3::_set(int level, int first, int /*end*/) {
         if (restored) {
             kadou_flg[static_cast<std::size_t>(slot)] = 1;
             dropMark(slot);
-            if (slot == 1) sl_se_flg = true;
+            if (slot == 1) train.whistle();
         } else {
             Clip& mark = *marks[static_cast<std::size_t>(slot)];
             InjectionMark::rest(mark, mark.clip("_in1").frameCount());
@@ -76,7 +71,7 @@ void Fukei3::_charge_set(int level) {
         machine(number).clip("_kaihou").setAlpha(0);
         machine(number).clip("_kaihou").show();
     }
-    if (slot == 1) sl_se_flg = true;
+    if (slot == 1) train.whistle();
     dropMark(slot);
     lightShow.hideAll();
     const int markers = slot == 1 ? 3 : 2;
@@ -122,30 +117,7 @@ void Fukei3::_charge_anim(int stat) {
 }
 
 void Fukei3::_play_loop() {
-    if (running(1)) {
-        Clip& train = machine(1);
-        if (sl_move_flg == 0) {
-            train.moveBy(-sl_speed, 0);
-            if (train.x() < sl_pos1X) {
-                train.setPosition(leftTurn());
-                train.setScaleX(-1);
-                sl_move_flg = 1;
-                sl_se_flg = true;
-            }
-        } else {
-            train.moveBy(sl_speed, 0);
-            if (train.x() > sl_pos2X) {
-                train.setPosition(rightTurn());
-                train.setScaleX(1);
-                sl_move_flg = 0;
-                sl_se_flg = true;
-            }
-        }
-        if (sl_se_flg) {
-            services.se_func("se_sl");
-            sl_se_flg = false;
-        }
-    }
+    if (running(1)) train.step(services.se_func);
     if (running(2)) {
         machine(3).child<Node>("_kaihou._bristane").rotateBy(3);
         const Milliseconds now = services.uptime();
@@ -172,7 +144,7 @@ void Fukei3::_stop() {
 
 void Fukei3::_play() {
     for (int number = 1; number <= 5; ++number) machine(number).clip("_kaihou").play();
-    if (running(1)) sl_se_flg = true;
+    if (running(1)) train.whistle();
 }
 
 void Fukei3::_smoke_stop() {

@@ -11,9 +11,7 @@ namespace vellmoor {
 /// window, small and always running.
 class Fukei3 final : public SceneryPage {
 public:
-    static constexpr int sl_speed = 10;
-    /// How far past the track's ends the train turns.
-    static constexpr int turnBeyond = 200;
+    static constexpr int sl_speed = ShuttleTrain::sl_speed;
     static constexpr Milliseconds fountainSoundGap = 30000;
     static constexpr int chimneySoundEvery = 30;
 
@@ -31,9 +29,9 @@ public:
 
     [[nodiscard]] bool running(int slot) const { return kadou_flg[static_cast<std::size_t>(slot)] == 1; }
     [[nodiscard]] const LightShow& lights() const { return lightShow; }
-    [[nodiscard]] bool movingRight() const { return sl_move_flg == 1; }
-    [[nodiscard]] Point leftTurn() const { return {double(sl_pos1X), double(sl_pos1Y)}; }
-    [[nodiscard]] Point rightTurn() const { return {double(sl_pos2X), double(sl_pos2Y)}; }
+    [[nodiscard]] bool movingRight() const { return train.movingRight(); }
+    [[nodiscard]] Point leftTurn() const { return train.leftTurn(); }
+    [[nodiscard]] Point rightTurn() const { return train.rightTurn(); }
 
 private:
     /// Machine clips 1 to 5; slot 1 owns 1 and 2, slot 2 owns 3 and 4, slot 3 owns 5.
@@ -55,12 +53,7 @@ private:
     FurnaceWheels furnaceWheels;
     int ins_fukkou_lv = 7;
     int back_charge_stat = 1;
-    int sl_move_flg = 0;
-    int sl_pos1X = 0;
-    int sl_pos1Y = 0;
-    int sl_pos2X = 0;
-    int sl_pos2Y = 0;
-    bool sl_se_flg = false;
+    ShuttleTrain train;
     Milliseconds _funsui_timer = 0;
 };
 

@@ -17,6 +17,7 @@ SceneryServices SceneryServices::fromApp() {
     services.cache = main->bitmapDataMaster.get();
     Clock* clock = &main->platform.clock;
     services.uptime = [clock] { return clock->uptime(); };
+    services.localTime = [clock] { return clock->localTime(); };
     return services;
 }
 
@@ -25,25 +26,33 @@ void InjectionMark::rest(Clip& mark, int restFrame) {
     mark.clip("_in1").stopAt(restFrame);
 }
 
-void InjectionMark::animate(Clip& mark, int& shown, int stat, int slowLoopEnd, int fastLoopEnd) {
+InjectionMark::Restarted InjectionMark::animate(Clip& mark, int& shown, int stat, int slowLoopEnd, int fastLoopEnd) {
     Clip& slow = mark.clip("_in1");
     Clip& fast = mark.clip("_in2");
+    Restarted restarted = Restarted::none;
     if (shown != stat) {
         if (shown == 1 && slow.frame() >= slowLoopEnd) {
             mark.stopAt(2);
             fast.playFrom(2);
             shown = stat;
+            restarted = Restarted::fast;
         } else if (shown > stat && fast.frame() >= fastLoopEnd) {
             mark.stopAt(1);
             slow.playFrom(2);
             shown = stat;
+            restarted = Restarted::slow;
         }
     }
     if (shown > 1) {
-        if (fast.frame() >= fastLoopEnd) fast.playFrom(2);
+        if (fast.frame() >= fastLoopEnd) {
+            fast.playFrom(2);
+            restarted = Restarted::fast;
+        }
     } else if (slow.frame() >= slowLoopEnd) {
         slow.playFrom(2);
+        restarted = Restarted::slow;
     }
+    return restarted;
 }
 
 LightShow::LightShow(Container& holder, BitmapDataMaster& cache, int count)
@@ -168,6 +177,80 @@ bool FurnaceWheels::step() {
             wheels[i]->setImage((*frames[i])[static_cast<std::size_t>(_kaiten_cnt)]);
     }
     return turnStarts;
+}
+
+void ShuttleTrain::setUp(Clip& clip, const Node& start, const Node& end) {
+    train = &clip;
+    sl_pos1X = static_cast<int>(start.x()) - turnBeyond;
+    sl_pos1Y = static_cast<int>(start.y());
+    sl_pos2X = static_cast<int>(end.x()) + turnBeyond;
+    sl_pos2Y = static_cast<int>(end.y());
+}
+
+void ShuttleTrain::step(const std::function<void(std::string_view)>& se_func) {
+    if (!train) return;
+    if (sl_move_flg == 0) {
+        train->moveBy(-sl_speed, 0);
+        if (train->x() < sl_pos1X) {
+            train->setPosition(leftTurn());
+            train->setScaleX(-1);
+            sl_move_flg = 1;
+            sl_se_flg = true;
+        }
+    } else {
+        train->moveBy(sl_speed, 0);
+        if (train->x() > sl_pos2X) {
+            train->setPosition(rightTurn());
+            train->setScaleX(1);
+            sl_move_flg = 0;
+            sl_se_flg = true;
+        }
+    }
+    if (sl_se_flg) {
+        se_func("se_sl");
+        sl_se_flg = false;
+    }
+}
+
+void ClockTower::setUp(Clip& swingClip, Node& second, Node& minute, Node& hourHand) {
+    swing = &swingClip;
+    sec = &second;
+    min = &minute;
+    hour = &hourHand;
+}
+
+void ClockTower::setHands(TimeOfDay time) const {
+    if (!sec) return;
+    sec->setRotation(time.seconds * 6.0);
+    min->setRotation(time.minutes * 6.0);
+    hour->setRotation(time.hours * 30.0 + time.minutes * 0.5);
+}
+
+void ClockTower::strike(const SceneryServices& services, Milliseconds now) {
+    services.se_func("clockKane");
+    if (swing) swing->playFrom(1);
+    _kane_kankaku_time = now;
+}
+
+void ClockTower::step(const SceneryServices& services) {
+    const Milliseconds now = services.uptime();
+    if (se_flg == 1) {
+        strike(services, now);
+        se_flg = 2;
+    } else if (se_flg >= 2 && now - _kane_kankaku_time > strikeGap) {
+        strike(services, now);
+        se_flg = se_flg == 2 ? 3 : 0;
+    }
+    if (now - _now_timer > handGap) {
+        _now_timer = now;
+        const TimeOfDay time = timeOfDay(services);
+        setHands(time);
+        if (time.hours == 0 && time.minutes == 0 && time.seconds <= 3) se_flg = 1;
+    }
+}
+
+TimeOfDay timeOfDay(const SceneryServices& services) {
+    return services.localTime ? services.localTime() : TimeOfDay{12, 0, 0};
 }
 
 } // namespace vellmoor

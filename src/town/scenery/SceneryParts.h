@@ -19,6 +19,8 @@ struct SceneryServices {
     std::function<void(std::string_view)> stop_se;
     BitmapDataMaster* cache = nullptr;
     std::function<Milliseconds()> uptime;
+    /// The device's time of day, which the clock towers show.
+    std::function<TimeOfDay()> localTime;
 
     [[nodiscard]] static SceneryServices fromApp();
 };
@@ -61,8 +63,11 @@ public:
 
     /// Slow mark, its loop stopped at `restFrame`, so that the first injecting frame restarts it at once.
     static void rest(Clip& mark, int restFrame);
+    /// Which loop an injecting frame started again from its frame 2, if any.
+    enum class Restarted { none, slow, fast };
+
     /// One injecting frame at `stat` (1 slow, 3 fast); `shown` is the speed the mark shows and follows the switch.
-    static void animate(Clip& mark, int& shown, int stat, int slowLoopEnd, int fastLoopEnd);
+    static Restarted animate(Clip& mark, int& shown, int stat, int slowLoopEnd, int fastLoopEnd);
 };
 
 /// The town lights that play over a machine while it is restored: two or three pictures that cycle through the
@@ -149,5 +154,67 @@ private:
     std::array<const BitmapDataMaster::Frames*, 2> frames{};
     int _kaiten_cnt = 0;
 };
+
+/// A train that shuttles along a street: it runs left, turns a little past the track's left end, runs right, turns past
+/// the right end, and whistles at each turn. Every page that shows the station's train drives it with this.
+class ShuttleTrain {
+public:
+    static constexpr int sl_speed = 10;
+    /// How far past the track's ends the train turns.
+    static constexpr int turnBeyond = 200;
+
+    /// The train clip and the two ends of its track, siblings of the train.
+    void setUp(Clip& train, const Node& start, const Node& end);
+    /// One step: move, turn at an end, and whistle when a turn or a return asked for it.
+    void step(const std::function<void(std::string_view)>& se_func);
+    /// Whistle on the next step (the train came back on screen, or was just restored).
+    void whistle() { sl_se_flg = true; }
+
+    [[nodiscard]] bool movingRight() const { return sl_move_flg == 1; }
+    [[nodiscard]] Point leftTurn() const { return {double(sl_pos1X), double(sl_pos1Y)}; }
+    [[nodiscard]] Point rightTurn() const { return {double(sl_pos2X), double(sl_pos2Y)}; }
+
+private:
+    Clip* train = nullptr;
+    int sl_move_flg = 0;
+    int sl_pos1X = 0;
+    int sl_pos1Y = 0;
+    int sl_pos2X = 0;
+    int sl_pos2Y = 0;
+    bool sl_se_flg = false;
+};
+
+/// The town's clock tower: its hands follow the device's time of day, checked once a second, and its bell strikes
+/// three times a little more than a second apart, each stroke swinging the bell from the swing clip's first frame.
+/// At midnight every check of the first four seconds starts the three strokes again.
+class ClockTower {
+public:
+    static constexpr Milliseconds strikeGap = 1000;
+    static constexpr Milliseconds handGap = 1000;
+
+    /// The clip whose timeline swings the bell, and the three hands.
+    void setUp(Clip& swing, Node& second, Node& minute, Node& hour);
+    void setHands(TimeOfDay time) const;
+    /// Queues three strokes; a sequence under way starts again from its first.
+    void ring() { se_flg = 1; }
+    /// One step: the next stroke when it is due, then the hands once a second.
+    void step(const SceneryServices& services);
+
+    [[nodiscard]] bool ringing() const { return se_flg != 0; }
+
+private:
+    void strike(const SceneryServices& services, Milliseconds now);
+
+    Clip* swing = nullptr;
+    Node* sec = nullptr;
+    Node* min = nullptr;
+    Node* hour = nullptr;
+    int se_flg = 0;
+    Milliseconds _kane_kankaku_time = 0;
+    Milliseconds _now_timer = 0;
+};
+
+/// Reads the time of day, noon when nothing tells it.
+[[nodiscard]] TimeOfDay timeOfDay(const SceneryServices& services);
 
 } // namespace vellmoor

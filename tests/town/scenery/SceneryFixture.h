@@ -23,6 +23,7 @@ protected:
         given.se_func = [this](std::string_view name) { sounds.emplace_back(name); };
         given.cache = &cache;
         given.uptime = [this] { return clock.now; };
+        given.localTime = [this] { return timeOfDay; };
         return given;
     }
 
@@ -48,6 +49,7 @@ protected:
 
     ArtLibrary art{"assets/art"};
     FixedClock clock;
+    TimeOfDay timeOfDay{10, 8, 30};
     Stage stage{art, clock};
     BitmapDataMaster cache{stage};
     std::vector<std::string> sounds;

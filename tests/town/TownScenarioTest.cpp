@@ -1,0 +1,143 @@
+// The whole town, played through on a headless host: sixteen restorations in turn, each by holding the charge button
+// until the gauge is full and letting go, each raising its bonus, a notice after every third, a zoom out to the new
+// page, and after the sixteenth the bars slide away and the ending comes.
+
+#include "model/economy/Pro.h"
+#include "platform/headless/Harness.h"
+#include "support/TempFolder.h"
+#include "system/Main.h"
+#include "system/scene/SceneController.h"
+#include "system/store/MyFileObject.h"
+#include "system/store/SaveKeys.h"
+#include "town/ZentaiScene.h"
+#include "town/ending/EndingScene.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+
+namespace vellmoor {
+namespace {
+
+class TownScenarioTest : public ::testing::Test {
+protected:
+    void SetUp() override { enter(1, 0); }
+
+    /// Enters the town view at `lv` with so much already injected into its gauge, as after a close mid-restoration.
+    void enter(int lv, double injected) {
+        harness.reset();
+        HarnessOptions options;
+        options.dataDir = data.path;
+        options.bundle = std::filesystem::current_path();
+        harness = std::make_unique<Harness>(
+            options, gameEntry([](SceneController& controller) {
+                controller.registScence(Scene::ZentaiScene, [] { return std::make_shared<ZentaiScene>(); });
+                controller.registScence(Scene::EndingScene, [] { return std::make_shared<EndingScene>(); });
+            }));
+        harness->preset({{"fukkou_lv", SaveValue(std::int64_t{lv})},
+                         {"charge_point", SaveValue(injected)},
+                         {"shoji_point", SaveValue(1e300)},
+                         {"tutorial_flg", SaveValue(std::int64_t{2})}});
+        harness->launch();
+        harness->frames(5);
+        Main::getInstance()->sceneController->toScene(Scene::ZentaiScene, false);
+        harness->frames(60);
+        ASSERT_EQ(harness->state().scene, "ZentaiScene");
+    }
+
+    [[nodiscard]] Main& main() const { return *Main::getInstance(); }
+    [[nodiscard]] ZentaiScene& scene() const { return dynamic_cast<ZentaiScene&>(harness->find("/ZentaiScene")); }
+    [[nodiscard]] int level() const { return main().so->keys().get(IntKey::fukkou_lv); }
+    [[nodiscard]] std::array<int, 4> bonus() const {
+        const auto& held = main().so->keys().vector(IntVectorKey::fukkou_bonus);
+        return {held[0], held[1], held[2], held[3]};
+    }
+    int until(const std::function<bool()>& done, int limit) {
+        for (int frame = 1; frame <= limit; ++frame) {
+            harness->frames(1);
+            if (done()) return frame;
+        }
+        return -1;
+    }
+    void shot(const std::string& name) {
+        std::ofstream(std::filesystem::temp_directory_path() / name, std::ios::binary) << harness->screenshot();
+    }
+
+    TempFolder data;
+    std::unique_ptr<Harness> harness;
+};
+
+TEST_F(TownScenarioTest, SixteenRestorationsInTurnReachTheEnding) {
+    for (int restoring = 1; restoring <= 16; ++restoring) {
+        SCOPED_TRACE(restoring);
+        ASSERT_EQ(level(), restoring);
+        const auto before = bonus();
+        const Point button = harness->pointOf("_charge._in1.charger.toCharge._in");
+        harness->press(button);
+        ASSERT_GT(until(
+                      [&] {
+                          return main().so->keys().get(DoubleKey::charge_point) >=
+                                 main().pro->charge_kingaku[static_cast<std::size_t>(restoring)];
+                      },
+                      3000),
+                  0);
+        harness->release(button);
+        ASSERT_GT(until([&] { return scene().restorationState() == 3; }, 400), 0) << "the bonus popup opens";
+        if (restoring == 16) {
+            harness->frames(10);
+            shot("town-final.png");
+            ASSERT_GT(until([&] { return harness->state().scene == "EndingScene"; }, 400), 0);
+            EXPECT_EQ(level(), 17);
+            EXPECT_EQ(bonus(), before) << "the last restoration raises no bonus";
+            return;
+        }
+        harness->frames(60);
+        harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+        ASSERT_GT(until([&] { return level() == restoring + 1 && scene().restorationState() == 5; }, 100), 0);
+        const int kind = restoring % 3 == 1 ? 2 : restoring % 3 == 2 ? 3 : 1;
+        auto expected = before;
+        ++expected[static_cast<std::size_t>(kind)];
+        EXPECT_EQ(bonus(), expected);
+        harness->frames(30); // the backdrop fades out
+        const bool newPage = restoring % 3 == 0 && restoring < 15;
+        EXPECT_EQ(harness->state().popup == ZentaiScene::newPagePopup, newPage);
+        if (!newPage) continue;
+        harness->frames(20);
+        if (restoring == 9 || restoring == 12) shot("town-notice" + std::to_string(restoring) + ".png");
+        harness->tap(harness->pointOf("next_machi._in.toOk"));
+        harness->frames(20);
+        harness->tap(harness->pointOf("_zoomin._zoom2"));
+        harness->frames(45);
+        EXPECT_EQ(*harness->describe("_zoomin._in._kyori").frame, restoring / 3 + 1) << "the new page is shown";
+        shot("town-page" + std::to_string(restoring / 3 + 1) + "-dark.png");
+    }
+}
+
+TEST_F(TownScenarioTest, ARestorationCutShortByAClosePlaysOnceMoreOnReturnAndPaysOnce) {
+    for (const int lv : {10, 13, 16}) {
+        SCOPED_TRACE(lv);
+        enter(lv, 1e200);
+        const auto before = bonus();
+        EXPECT_EQ(scene().restorationState(), 1) << "replayed on the first step";
+        ASSERT_GT(until([&] { return scene().restorationState() == 3; }, 400), 0);
+        if (lv == 16) {
+            ASSERT_GT(until([&] { return harness->state().scene == "EndingScene"; }, 400), 0);
+            EXPECT_EQ(bonus(), before);
+            continue;
+        }
+        harness->frames(60);
+        harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+        ASSERT_GT(until([&] { return level() == lv + 1 && scene().restorationState() == 5; }, 100), 0);
+        auto expected = before;
+        ++expected[static_cast<std::size_t>(lv % 3 == 1 ? 2 : lv % 3 == 2 ? 3 : 1)];
+        EXPECT_EQ(bonus(), expected);
+        EXPECT_EQ(main().so->keys().get(DoubleKey::charge_point), 0) << "the next gauge starts empty";
+        harness->frames(120);
+        EXPECT_EQ(bonus(), expected) << "and nothing is paid twice";
+    }
+}
+
+} // namespace
+} // namespace vellmoor
