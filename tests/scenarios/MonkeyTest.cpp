@@ -12,6 +12,7 @@
 #include "runtime/display/Clip.h"
 #include "runtime/display/Stage.h"
 #include "system/Main.h"
+#include "system/store/SaveKeys.h"
 
 #include "support/TempFolder.h"
 
@@ -152,7 +153,15 @@ private:
             }
             if (buttons.empty()) return;
             const Button& button = buttons[static_cast<std::size_t>(pick(0, static_cast<int>(buttons.size()) - 1))];
-            step("tap button " + button.name, [&] { harness.tap(button.centre); });
+            // Now and then a burst on one button, faster than any of its effects can finish.
+            const int taps = pick(0, 4) == 0 ? pick(2, 25) : 1;
+            const int gap = pick(0, 1);
+            step("tap button " + button.name + " x" + std::to_string(taps), [&] {
+                for (int tap = 0; tap < taps && harness.running(); ++tap) {
+                    harness.tap(button.centre);
+                    if (gap > 0) frames(gap);
+                }
+            });
         } else if (roll < 68) {
             const Point from = anywhere();
             const Point to = anywhere();
@@ -165,11 +174,16 @@ private:
                     ? anywhere()
                     : buttons[static_cast<std::size_t>(pick(0, static_cast<int>(buttons.size()) - 1))].centre;
             const int held = pick(15, 120);
-            step(describe("hold " + std::to_string(held) + " frames", at), [&] {
-                harness.press(at);
-                frames(held);
-                if (harness.running()) harness.release(at);
-            });
+            // Now and then the app is sent away with the finger still down, as a call coming in does.
+            const double awayMidway = pick(0, 3) == 0 ? real(0.5, 1200) : 0;
+            step(describe("hold " + std::to_string(held) + " frames, away " + std::to_string(awayMidway) + " s", at),
+                 [&] {
+                     harness.press(at);
+                     frames(held / 2);
+                     if (awayMidway > 0 && harness.running()) harness.away(awayMidway);
+                     if (harness.running()) frames(held - held / 2);
+                     if (harness.running()) harness.release(at);
+                 });
         } else if (roll < 80) {
             const double spans[] = {real(0.5, 8), 899, real(900, 1500), real(3600, 4000), real(10800, 200000)};
             const double seconds = spans[pick(0, 4)];
@@ -180,9 +194,13 @@ private:
             step("wall clock " + std::to_string(span / 1000) + " s", [&] { harness.clock().shiftWallTime(span); });
         } else if (roll < 87) {
             step("quit and relaunch", [this] {
+                const double before = harness.state().power;
                 harness.quit();
                 if (pick(0, 1) == 1) harness.away(real(1, 2000));
                 harness.launch();
+                // Closing the app saves: nothing that was held is lost.
+                const double after = harness.state().power;
+                ASSERT_GE(after, before * (1 - 1e-12)) << "power lost over a quit\n" << context();
             });
         } else if (roll < 90) {
             step("kill and relaunch", [this] {
@@ -282,11 +300,13 @@ private:
         check();
     }
 
-    /// The game still stands: a finite power that is not negative, and a scene within a bounded number of frames.
+    /// The game still stands: a finite power from 0 to its ceiling, and a scene within a bounded number of frames.
     void check() {
         if (!harness.running()) return;
         AppStatus status = harness.state();
-        ASSERT_TRUE(std::isfinite(status.power) && status.power >= 0) << "power " << status.power << "\n" << context();
+        ASSERT_TRUE(std::isfinite(status.power) && status.power >= 0 && status.power <= SaveKeys::maxPower)
+            << "power " << status.power << "\n"
+            << context();
         for (int frame = 0; frame < 400 && status.scene.empty() && harness.running(); ++frame) {
             frames(1);
             status = harness.state();
