@@ -185,16 +185,21 @@ private:
                      if (harness.running()) harness.release(at);
                  });
         } else if (roll < 80) {
-            const double spans[] = {real(0.5, 8), 899, real(900, 1500), real(3600, 4000), real(10800, 200000)};
-            const double seconds = spans[pick(0, 4)];
+            const double spans[] = {real(0.5, 8), 899, real(900, 1500), real(3600, 4000), real(10800, 200000), 3e8};
+            const double seconds = spans[pick(0, 5)];
             step("away " + std::to_string(seconds) + " s", [&] { harness.away(seconds); });
         } else if (roll < 84) {
-            const Milliseconds spans[] = {60'000, 3'600'000, 86'400'000, 30LL * 86'400'000, 400LL * 86'400'000};
-            const Milliseconds span = spans[pick(0, 4)] * (pick(0, 1) == 1 ? 1 : -1);
+            // The last: a device whose date fell back to the start of its calendar, and then came right again.
+            const Milliseconds spans[] = {
+                60'000, 3'600'000, 86'400'000, 30LL * 86'400'000, 400LL * 86'400'000, 56LL * 365 * 86'400'000};
+            const Milliseconds span = spans[pick(0, 5)] * (pick(0, 1) == 1 ? 1 : -1);
             step("wall clock " + std::to_string(span / 1000) + " s", [&] { harness.clock().shiftWallTime(span); });
         } else if (roll < 87) {
             step("quit and relaunch", [this] {
-                const double before = harness.state().power;
+                // Only a scene that has started has taken over the power: before that, what it credited on its
+                // way in is credited again at the next start.
+                const AppStatus status = harness.state();
+                const double before = mainScene(status) ? status.power : 0;
                 harness.quit();
                 if (pick(0, 1) == 1) harness.away(real(1, 2000));
                 harness.launch();
@@ -233,14 +238,17 @@ private:
             if (!harness.running()) harness.launch();
             const AppStatus status = harness.state();
             if (mainScene(status) && status.popup == 0 && !status.interstitial) return;
+            // Each round tries the next candidate, so that a button which does nothing now cannot hold up the rest.
+            std::vector<Button> candidates;
             const auto buttons = reachableButtons();
-            const Button* chosen = nullptr;
             for (const auto* names : {&closing, &tabs}) {
                 for (const auto& button : buttons) {
-                    if (chosen == nullptr && std::find(names->begin(), names->end(), button.name) != names->end())
-                        chosen = &button;
+                    if (std::find(names->begin(), names->end(), button.name) != names->end())
+                        candidates.push_back(button);
                 }
             }
+            const Button* chosen =
+                candidates.empty() ? nullptr : &candidates[static_cast<std::size_t>(round) % candidates.size()];
             if (chosen != nullptr) {
                 trail.push_back("  escape: tap " + chosen->name);
                 harness.tap(chosen->centre);
