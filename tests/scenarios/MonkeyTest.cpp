@@ -192,7 +192,12 @@ private:
             // The last: a device whose date fell back to the start of its calendar, and then came right again.
             const Milliseconds spans[] = {
                 60'000, 3'600'000, 86'400'000, 30LL * 86'400'000, 400LL * 86'400'000, 56LL * 365 * 86'400'000};
-            const Milliseconds span = spans[pick(0, 5)] * (pick(0, 1) == 1 ? 1 : -1);
+            Milliseconds span = spans[pick(0, 5)] * (pick(0, 1) == 1 ? 1 : -1);
+            // No device's date goes back before 1970 or on past 2100: a jump that would leave them goes the other way.
+            constexpr Milliseconds earliest = 0;
+            constexpr Milliseconds latest = 4'102'444'800'000;
+            const Milliseconds wall = harness.clock().wallTime();
+            if (wall + span < earliest || wall + span > latest) span = -span;
             step("wall clock " + std::to_string(span / 1000) + " s", [&] { harness.clock().shiftWallTime(span); });
         } else if (roll < 87) {
             step("quit and relaunch", [this] {
@@ -328,10 +333,10 @@ private:
         return text.str();
     }
 
-    [[nodiscard]] std::string context() const {
+    [[nodiscard]] std::string context() {
         std::ostringstream text;
         text << which.deviceName << " " << which.startName << ", seed " << seed << ", after " << framesRun
-             << " frames; last steps:";
+             << " frames, wall clock " << harness.clock().wallTime() / 1000 << " s; last steps:";
         for (const auto& line : trail) text << "\n  " << line;
         return text.str();
     }
