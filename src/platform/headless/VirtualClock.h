@@ -22,6 +22,9 @@ public:
     void advanceBy(Milliseconds span) { advanceTo(elapsed + span); }
     /// Uptime counts from here.
     void markLaunch() { launchedAt = elapsed; }
+    /// Sets the wall clock forward or back, as a player who changes the device's date does. Uptime and the timers,
+    /// which run on `now`, go on as before.
+    void shiftWallTime(Milliseconds span) { wallStart += span; }
 
 private:
     Milliseconds wallStart;
