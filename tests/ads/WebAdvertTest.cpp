@@ -282,9 +282,20 @@ TEST_F(WebAdvertTest, StaysHiddenUnderTheAppWallAndShowsWhenItCloses) {
     EXPECT_FALSE(shown(slot));
     EXPECT_TRUE(shown(icon)) << "the icon is not among the walked slots";
 
+    // A slot started while the wall shows suspends itself once its good page completes.
+    auto& wide = ads().addNativeWide();
+    wide._set_position_old(0, 700, 150, 90);
+    wide._start();
+    settle();
+    EXPECT_TRUE(wide.is_conmplete());
+    EXPECT_EQ(wide.chudanFlg, 1);
+    EXPECT_FALSE(shown(wide));
+
     ads()._stop_jishaWall();
-    EXPECT_EQ(slot.chudanFlg, 0);
-    EXPECT_TRUE(shown(slot));
+    for (const auto* resumed : {&slot, &wide}) {
+        EXPECT_EQ(resumed->chudanFlg, 0);
+        EXPECT_TRUE(shown(*resumed));
+    }
 
     // Away, the timer stops; back, it runs again.
     harness->away(5);
