@@ -9,6 +9,7 @@
 namespace vellmoor {
 
 class Ad;
+class Ad2;
 class KoreaAD;
 class AdSlot;
 class BaseInterAdMC;
@@ -30,6 +31,12 @@ public:
 
     Ad& addFotter();
     Ad& addRectangle(int width = 600);
+    /// Web-view slots on pages of the app server, parked until placed. The icon is not in the slot list: the walks
+    /// that suspend, resume and stop every slot pass it by.
+    Ad2& addInFeed(int all_width = 420, int icon_width = 100, const std::string& bgcolor = "FFFFFF",
+                   const std::string& textcolor = "000000");
+    Ad2& addNativeWide(int width = 150, const std::string& bgcolor = "000000", const std::string& textcolor = "FFFFFF");
+    Ad2& addIcon(int width = 100, const std::string& bgcolor = "000000");
 
     [[nodiscard]] bool sinsaCheck() const { return true; }
 
@@ -48,6 +55,10 @@ public:
     void _adActiveAll();
     void _adStopAll();
 
+    /// Reload period of the web-view slots, in seconds.
+    int reload_sec = 60;
+    /// 1 once any web-view slot has shown a good page.
+    int checkOKFlg = 0;
     /// Full-screen promotions started in this run.
     int zengamenCnt = 0;
     /// The native banner and rectangle.
@@ -64,6 +75,10 @@ public:
 private:
     Main& main;
     std::vector<std::unique_ptr<AdSlot>> adArr;
+    /// Slots the hub keeps alive but does not walk.
+    std::vector<std::unique_ptr<Ad2>> unlisted;
+
+    Ad2& makeWebSlot(const std::string& path, const std::string& query, int width, int height, bool listed);
 };
 
 } // namespace vellmoor

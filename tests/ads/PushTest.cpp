@@ -4,6 +4,7 @@
 #include "ads/AdManager.h"
 #include "ads/RvPushIOS.h"
 #include "platform/headless/Harness.h"
+#include "support/LoopbackServer.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
 #include "system/scene/IFScene.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <optional>
 
 namespace vellmoor {
@@ -56,11 +59,11 @@ public:
 
 class PushTest : public ::testing::Test {
 protected:
-    void start(DeviceKind device) {
+    void start(DeviceKind device, std::string pushServer = "127.0.0.1:9") {
         HarnessOptions options;
         options.dataDir = data.path;
         options.device = device;
-        options.pushServer = "127.0.0.1:9";
+        options.pushServer = std::move(pushServer);
         options.bundle = std::filesystem::current_path();
         harness = std::make_unique<Harness>(options, gameEntry([](SceneController& controller) {
                                                 for (const auto scene : {Scene::TitleScene, Scene::GameScene}) {
@@ -110,6 +113,42 @@ TEST_F(PushTest, OnIOSTheTokenReachesThePushServerWithTheFourKeys) {
     harness->frames(1);
     EXPECT_TRUE(fetched().empty());
     EXPECT_EQ(harness->remoteNotifications().subscriptions(), 1);
+}
+
+TEST_F(PushTest, TheRegistrationReachesARealPushServerWithTheFourKeys) {
+    std::mutex lock;
+    std::vector<std::pair<std::string, std::multimap<std::string, std::string>>> received;
+    LoopbackServer server([&](httplib::Server& routes) {
+        routes.Get(R"(/.*)", [&](const httplib::Request& request, httplib::Response& response) {
+            const std::scoped_lock held(lock);
+            received.emplace_back(
+                request.path, std::multimap<std::string, std::string>(request.params.begin(), request.params.end()));
+            response.set_content("OK", "text/plain");
+        });
+    });
+    start(DeviceKind::Ios, "127.0.0.1:" + std::to_string(server.port));
+    const auto before = [&] {
+        const std::scoped_lock held(lock);
+        return received.size();
+    }(); // whatever else the app sent at launch
+    main().sceneController->push_display();
+    for (int i = 0; i < 3; ++i) {
+        harness->frames(2);
+        ASSERT_TRUE(harness->settleRequests());
+    }
+
+    const std::scoped_lock held(lock);
+    ASSERT_EQ(received.size(), before + 1);
+    const auto& [path, keys] = received.back();
+    EXPECT_EQ(path, "/APN/regist.php");
+    ASSERT_EQ(keys.size(), 4U);
+    for (const char* key : {"registration_id", "app_id", "client_id", "apn_div"}) EXPECT_EQ(keys.count(key), 1U) << key;
+    const auto& token = keys.find("registration_id")->second;
+    EXPECT_EQ(token.size(), 64U);
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
+    EXPECT_EQ(keys.find("app_id")->second, "mf-dova");
+    EXPECT_EQ(keys.find("client_id")->second, "1");
+    EXPECT_EQ(keys.find("apn_div")->second, "development");
 }
 
 TEST_F(PushTest, OneObjectSubscribesAtMostOnceAMinute) {

@@ -41,10 +41,11 @@ public:
 /// The game with the title and the ending and stand-ins for the three main scenes, on the headless harness.
 class SceneRun {
 public:
-    /// `art`: another art folder than the bundle's.
-    explicit SceneRun(DeviceKind device = DeviceKind::Linux, std::filesystem::path art = {})
+    /// `art`: another art folder than the bundle's; `appServer`: host and port of the app server.
+    explicit SceneRun(DeviceKind device = DeviceKind::Linux, std::filesystem::path art = {}, std::string appServer = {})
         : harness(HarnessOptions{.dataDir = folder.path,
                                  .device = device,
+                                 .appServer = std::move(appServer),
                                  .bundle = std::filesystem::current_path(),
                                  .art = std::move(art)},
                   gameEntry([](SceneController& scenes) {

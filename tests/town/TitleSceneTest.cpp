@@ -1,4 +1,6 @@
 #include "ads/AdManager.h"
+#include "ads/Zengamen.h"
+#include "support/LoopbackServer.h"
 #include "town/SceneRun.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,45 @@ TEST(TitleScene, WaitsSilentlyWhileTheInterstitialShowsThenGoesOnWhereItStood) {
     ads._stop_interAdMC();
     run.harness.frames(1);
     EXPECT_EQ(intro(run).frame(), frameBefore + 1);
+    EXPECT_GT(run.untilStarted("GameScene"), 0);
+}
+
+TEST(TitleScene, WaitsUnderTheFullScreenPromotionAndOpensThePowerRoomOnlyAfterItClosed) {
+    LoopbackServer server([](httplib::Server& routes) {
+        routes.Get("/app_cm/300x250_disp_ver2.php", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(
+                "<html><head><title>Vellmoor news</title></head><body><p>A new town.</p></body></html>", "text/html");
+        });
+    });
+    // Android asks for no push permission, so the first title opens the promotion.
+    SceneRun run(DeviceKind::Android, {}, "127.0.0.1:" + std::to_string(server.port));
+    run.harness.launch();
+    ASSERT_GT(run.untilStarted("TitleScene"), 0);
+    auto& ads = *run.main().adManager;
+    ASSERT_TRUE(ads._is_disp_jishaZengamen());
+    for (int i = 0; i < 5; ++i) {
+        run.harness.settleRequests();
+        run.harness.frames(2);
+    }
+    ASSERT_EQ(ads.jishaZengamen->stat, 2) << "the page is shown over the title";
+
+    const int frameBefore = intro(run).frame();
+    const int logoBefore = run.current()->clip("_in1").frame();
+    run.sounds();
+    run.harness.frames(400); // longer than the whole intro and its steam
+    EXPECT_TRUE(ads._is_disp_jishaZengamen()) << "a shown page stays until it is closed";
+    EXPECT_EQ(intro(run).frame(), frameBefore);
+    EXPECT_EQ(run.current()->clip("_in1").frame(), logoBefore);
+    EXPECT_TRUE(run.sounds().empty());
+    EXPECT_EQ(run.scene(), "TitleScene");
+
+    run.harness.tap(run.harness.pointOf("/Zengamen.close_btn"));
+    ASSERT_FALSE(ads._is_disp_jishaZengamen());
+    EXPECT_EQ(intro(run).frame(), frameBefore);
+    run.harness.frames(1);
+    EXPECT_GT(intro(run).frame(), frameBefore) << "the next frame goes on where it stood";
+    EXPECT_LE(intro(run).frame(), frameBefore + 2);
+    EXPECT_GT(run.current()->clip("_in1").frame(), logoBefore);
     EXPECT_GT(run.untilStarted("GameScene"), 0);
 }
 
