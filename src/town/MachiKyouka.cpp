@@ -1,5 +1,6 @@
 #include "town/MachiKyouka.h"
 
+#include "ads/Ad.h"
 #include "model/economy/Pro.h"
 #include "system/Main.h"
 #include "system/store/MyFileObject.h"
@@ -130,8 +131,14 @@ int MachiKyouka::step() {
     return 0;
 }
 
+// The 360 rectangle advert shows under the bonus while the popup rests open.
+void MachiKyouka::onOpened() {
+    if (main().ad_rectan360) main().ad_rectan360->_start(&child<Node>("_in.ad_360"));
+}
+
 void MachiKyouka::onClosing() {
     popStat = Stage::closing;
+    if (main().ad_rectan360) main().ad_rectan360->_stop();
 }
 
 void MachiKyouka::reportClosed() {

@@ -30,6 +30,7 @@ private:
     enum class Stage { shut, opening, reward, smoke, reveal, closing };
 
     void reportClosed() override;
+    void onOpened() override;
     void onClosing() override;
 
     Clip& _icon = clip("_in._icon");

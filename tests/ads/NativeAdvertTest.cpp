@@ -52,8 +52,9 @@ std::string written(const OutgoingCall& call) {
 
 class NativeAdvertTest : public ::testing::Test {
 protected:
-    void start(DeviceKind device = DeviceKind::Android, bool withExtensions = true) {
+    void start(DeviceKind device = DeviceKind::Android, bool withExtensions = true, std::string appServer = {}) {
         HarnessOptions options;
+        options.appServer = std::move(appServer);
         options.dataDir = data.path;
         options.device = device;
         options.bundle = std::filesystem::current_path();
@@ -183,6 +184,39 @@ TEST_F(NativeAdvertTest, ClosingTheInterstitialGivesThePopupItsRectangleBack) {
     ASSERT_TRUE(harness->standIns().rectangle());
     EXPECT_EQ(harness->standIns().rectangle()->x, 95);
     EXPECT_EQ(harness->standIns().rectangle()->width, 450);
+}
+
+TEST_F(NativeAdvertTest, EachFullScreenSurfaceClosesTheOthersAndKeepsEveryAdvertAwayUntilItCloses) {
+    // The house pages stay loading: no frame passes for an answer to arrive.
+    start(DeviceKind::Android, true, "127.0.0.1:9");
+    main().ad_fotter->_start();
+    ASSERT_TRUE(hub()._start_interAdMC());
+    hub()._start_jishaWall();
+    EXPECT_TRUE(hub()._is_disp_jishaWall());
+    EXPECT_FALSE(hub()._is_disp_interAdMC());
+    EXPECT_FALSE(main().inter_600_500->started()) << "the interstitial's rectangle goes with it";
+    EXPECT_FALSE(harness->standIns().rectangle());
+    EXPECT_FALSE(harness->standIns().bannerShown()) << "nothing lies over the wall";
+    EXPECT_TRUE(main().ad_fotter->started()) << "the banner is only suspended";
+
+    // The promotion over the wall: the wall's close resumes every slot, so the suspend must come after it.
+    hub()._start_jishaZengamen();
+    ASSERT_TRUE(hub()._is_disp_jishaZengamen());
+    EXPECT_FALSE(hub()._is_disp_jishaWall());
+    EXPECT_FALSE(harness->standIns().bannerShown());
+    hub()._start_jishaWall();
+    EXPECT_FALSE(hub()._is_disp_jishaZengamen());
+    EXPECT_FALSE(harness->standIns().bannerShown());
+
+    hub()._stop_jishaWall();
+    EXPECT_FALSE(hub()._is_disp_jishaWall());
+    EXPECT_TRUE(harness->standIns().bannerShown());
+    EXPECT_FALSE(harness->standIns().rectangle());
+    // Closing a surface that does not show leaves the interstitial's counters alone.
+    auto& interstitial = *hub().interAdMC;
+    interstitial.interAdCntAdd();
+    hub()._stop_interAdMC();
+    EXPECT_EQ(interstitial.kirikaeCntNow, 1);
 }
 
 TEST_F(NativeAdvertTest, WithoutTheExtensionTheGameGoesOnAndTheSlotsKeepTheirMarks) {

@@ -3,6 +3,9 @@
 
 #include "town/ZentaiScene.h"
 
+#include "ads/Ad.h"
+#include "ads/AdManager.h"
+#include "ads/KoreaAD.h"
 #include "model/economy/Pro.h"
 #include "platform/headless/Harness.h"
 #include "support/TempFolder.h"
@@ -82,7 +85,13 @@ TEST_F(ZentaiSceneTest, HoldingInjectsAndAFullGaugeRestoresOnceLetGo) {
     ASSERT_EQ(scene().restorationState(), 3) << "the bonus popup is open";
     harness->frames(60);
     shot("town-bonus.png");
+    const KoreaAD& adverts = *main().adManager->koreaAD;
+    EXPECT_TRUE(main().ad_rectan360->started()) << "the open bonus popup shows its rectangle advert";
+    EXPECT_EQ(adverts.rectanAd, main().ad_rectan360);
+    EXPECT_TRUE(adverts.admob_rectan_start_flg);
     harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+    EXPECT_FALSE(main().ad_rectan360->started()) << "closing takes the rectangle away at once";
+    EXPECT_FALSE(adverts.admob_rectan_start_flg);
     for (int step = 0; step < 40 && scene().restorationState() == 3; ++step) harness->frames(1);
     EXPECT_EQ(level(), 2);
     EXPECT_EQ(injected(), 0);
