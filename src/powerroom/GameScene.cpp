@@ -1,6 +1,8 @@
 #include "powerroom/GameScene.h"
+#include "ads/AdManager.h"
 #include "powerroom/Setsubi.h"
 
+#include "ads/AdManager.h"
 #include "model/bars/Footer.h"
 #include "model/bars/Header.h"
 #include "model/popups/ReviewPop.h"
@@ -670,6 +672,12 @@ void GameScene::_remove() {
     skillItem._remove();
     for (int n = 1; n <= gb_max; ++n) gear_board[static_cast<std::size_t>(n)]->_remove();
     _setsubi._remove();
+}
+
+void GameScene::_taiki() {
+    detachLoop();
+    main.adManager->_adStopAll();
+    main.soundMaster->stopBGM();
 }
 
 } // namespace vellmoor

@@ -52,6 +52,9 @@ public:
     void _start() override;
     void play_loop() override;
     void _remove() override;
+    /// Held under another scene: no steps, adverts or music until shown again. Nothing in the game holds it.
+    void _taiki() override;
+    void _fukki() override { attachLoop(); }
     void _active() override;
     void _toTab() override { toTab(false); }
     void _close_pop() override;
