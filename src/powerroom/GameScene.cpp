@@ -1,5 +1,4 @@
 #include "powerroom/GameScene.h"
-#include "ads/AdManager.h"
 #include "powerroom/Setsubi.h"
 
 #include "ads/AdManager.h"
