@@ -30,6 +30,8 @@ public:
     void useInterAdMC();
 
     Ad& addFotter();
+    /// A second banner slot, made as the footer's is. The game places no header banner.
+    Ad& addHeader() { return addFotter(); }
     Ad& addRectangle(int width = 600);
     /// Web-view slots on pages of the app server, parked until placed. The icon is not in the slot list: the walks
     /// that suspend, resume and stop every slot pass it by.
