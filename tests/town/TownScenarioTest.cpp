@@ -2,6 +2,7 @@
 // until the gauge is full and letting go, each raising its bonus, a notice after every third, a zoom out to the new
 // page, and after the sixteenth the bars slide away and the ending comes.
 
+#include "ads/Ad.h"
 #include "model/economy/Pro.h"
 #include "platform/headless/Harness.h"
 #include "support/TempFolder.h"
@@ -123,6 +124,7 @@ TEST_F(TownScenarioTest, ARestorationCutShortByAClosePlaysOnceMoreOnReturnAndPay
         EXPECT_EQ(scene().restorationState(), 1) << "replayed on the first step";
         ASSERT_GT(until([&] { return scene().restorationState() == 3; }, 400), 0);
         if (lv == 16) {
+            EXPECT_FALSE(main().ad_rectan360->started()) << "the last restoration shows no bonus, nor its advert";
             ASSERT_GT(until([&] { return harness->state().scene == "EndingScene"; }, 400), 0);
             EXPECT_EQ(bonus(), before);
             continue;
