@@ -1,7 +1,9 @@
 #include "town/MachiKyouka.h"
 
 #include "ads/Ad.h"
+#include "ads/MyTweet.h"
 #include "model/economy/Pro.h"
+#include "runtime/display/Stage.h"
 #include "system/Main.h"
 #include "system/store/MyFileObject.h"
 #include "system/store/SaveKeys.h"
@@ -45,6 +47,7 @@ int MachiKyouka::kindOf(int level) {
 void MachiKyouka::_set(int level) {
     closed = false;
     _mouse_ok_flg = false;
+    tweetListening = false;
     selectNo = kindOf(level);
     if (selectNo == ending) {
         popStat = Stage::closing; // nothing to show: it closes in the next step
@@ -57,6 +60,8 @@ void MachiKyouka::_set(int level) {
     _icon.stopAt(level);
     _text.setMarkup(pro._machi_setsumei[level]);
     _bonus_num.setAlpha(0);
+    toTweet.setAlpha(0);
+    _tweet_str = pro.tweet_text[level];
     const auto& bonus = main().so->keys().vector(IntVectorKey::fukkou_bonus);
     const int bonusLevel =
         static_cast<std::size_t>(selectNo) < bonus.size() ? bonus[static_cast<std::size_t>(selectNo)] : 1;
@@ -78,6 +83,7 @@ void MachiKyouka::_set(int level) {
     for (const char* arrow : {"_in._houshu._arrow1", "_in._houshu._arrow2"}) clip(arrow).play();
     popStat = Stage::opening;
     open();
+    if (main().ad_rectan360) main().ad_rectan360->_reload_sec_over();
 }
 
 int MachiKyouka::step() {
@@ -96,7 +102,10 @@ int MachiKyouka::step() {
     }
     switch (popStat) {
     case Stage::opening:
-        if (state() == State::open) popStat = Stage::reward;
+        if (state() == State::open) {
+            if (main().ad_rectan360) main().ad_rectan360->_start(&ad_360);
+            popStat = Stage::reward;
+        }
         break;
     case Stage::reward:
         if (_houshu.frame() < 21) {
@@ -118,6 +127,11 @@ int MachiKyouka::step() {
         if (_smoke.frame() < 17) break;
         if (_bonus_num.alpha() < 1) {
             _bonus_num.fadeBy(0.2);
+            toTweet.fadeBy(0.2);
+            if (!tweetListening && toTweet.alpha() >= 1 - 1e-9) {
+                tweetListening = true;
+                listen(toTweet, [this] { _toTweet(); });
+            }
         } else if (toClose.alpha() < 1) {
             toClose.fadeBy(0.2);
         }
@@ -131,14 +145,14 @@ int MachiKyouka::step() {
     return 0;
 }
 
-// The 360 rectangle advert shows under the bonus while the popup rests open.
-void MachiKyouka::onOpened() {
-    if (main().ad_rectan360) main().ad_rectan360->_start(&child<Node>("_in.ad_360"));
-}
-
 void MachiKyouka::onClosing() {
     popStat = Stage::closing;
     if (main().ad_rectan360) main().ad_rectan360->_stop();
+}
+
+void MachiKyouka::_toTweet() {
+    if (state() != State::open) return;
+    main().myTW->_send_for_image(_tweet_str, vellmoor::Stage::current().image("TwitterBitmap"));
 }
 
 void MachiKyouka::reportClosed() {

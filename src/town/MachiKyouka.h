@@ -3,6 +3,8 @@
 #include "model/popups/Popup.h"
 #include "runtime/display/TextField.h"
 
+#include <string>
+
 namespace vellmoor {
 
 /// The popup after each restoration: what came to life, with its picture and sentence, and which town bonus rises by
@@ -32,11 +34,15 @@ private:
     void reportClosed() override;
     void onOpened() override;
     void onClosing() override;
+    /// Sends the level's sentence with a picture of the town.
+    void _toTweet();
 
     Clip& _icon = clip("_in._icon");
     Clip& _bonus_num = clip("_in._bonus_num");
     TextField& _text = text("_in._bonus_num._text");
     Clip& toClose = clip("_in.toClose");
+    Clip& toTweet = clip("_in.toTweet");
+    Node& ad_360 = child<Node>("_in.ad_360");
     Clip& _houshu = clip("_in._houshu");
     TextField& _bonus_text = text("_in._houshu._in._bonus_text");
     TextField& _bairitsu = text("_in._houshu._in._bairitsu");
@@ -45,6 +51,8 @@ private:
     int selectNo = 0;
     bool closed = false;
     bool _mouse_ok_flg = false;
+    bool tweetListening = false;
+    std::string _tweet_str;
 };
 
 } // namespace vellmoor

@@ -2,6 +2,7 @@
 // until the gauge is full and letting go, each raising its bonus, a notice after every third, a zoom out to the new
 // page, and after the sixteenth the bars slide away and the ending comes.
 
+#include "ads/Ad.h"
 #include "model/economy/Pro.h"
 #include "platform/headless/Harness.h"
 #include "support/TempFolder.h"
@@ -26,7 +27,7 @@ protected:
     void SetUp() override { enter(1, 0); }
 
     /// Enters the town view at `lv` with so much already injected into its gauge, as after a close mid-restoration.
-    void enter(int lv, double injected) {
+    void enter(int lv, double injected, double power = 1e300) {
         harness.reset();
         HarnessOptions options;
         options.dataDir = data.path;
@@ -38,7 +39,7 @@ protected:
             }));
         harness->preset({{"fukkou_lv", SaveValue(std::int64_t{lv})},
                          {"charge_point", SaveValue(injected)},
-                         {"shoji_point", SaveValue(1e300)},
+                         {"shoji_point", SaveValue(power)},
                          {"tutorial_flg", SaveValue(std::int64_t{2})}});
         harness->launch();
         harness->frames(5);
@@ -53,6 +54,17 @@ protected:
     [[nodiscard]] std::array<int, 4> bonus() const {
         const auto& held = main().so->keys().vector(IntVectorKey::fukkou_bonus);
         return {held[0], held[1], held[2], held[3]};
+    }
+    /// Away for a few seconds, and back past the advert that greets a return.
+    void pause() {
+        harness->away(3);
+        harness->frames(2);
+        if (harness->state().interstitial) harness->tap(harness->pointOf("/InterAdMC.close_btn"));
+        harness->frames(2);
+    }
+    /// The power held plus the power in the gauge: injecting only moves it from one to the other.
+    [[nodiscard]] double power() const {
+        return main().pro->shoji_point() + main().so->keys().get(DoubleKey::charge_point);
     }
     int until(const std::function<bool()>& done, int limit) {
         for (int frame = 1; frame <= limit; ++frame) {
@@ -123,6 +135,7 @@ TEST_F(TownScenarioTest, ARestorationCutShortByAClosePlaysOnceMoreOnReturnAndPay
         EXPECT_EQ(scene().restorationState(), 1) << "replayed on the first step";
         ASSERT_GT(until([&] { return scene().restorationState() == 3; }, 400), 0);
         if (lv == 16) {
+            EXPECT_FALSE(main().ad_rectan360->started()) << "the last restoration shows no bonus, nor its advert";
             ASSERT_GT(until([&] { return harness->state().scene == "EndingScene"; }, 400), 0);
             EXPECT_EQ(bonus(), before);
             continue;
@@ -137,6 +150,65 @@ TEST_F(TownScenarioTest, ARestorationCutShortByAClosePlaysOnceMoreOnReturnAndPay
         harness->frames(120);
         EXPECT_EQ(bonus(), expected) << "and nothing is paid twice";
     }
+}
+
+TEST_F(TownScenarioTest, PausingAtEveryStepOfARestorationLosesNothingAndPaysOnce) {
+    const double need = main().pro->charge_kingaku[3];
+    enter(3, 0, need * 4);
+    const auto before = bonus();
+    const double total = power();
+    const auto pauseKeeps = [&](const char* when, int state) {
+        SCOPED_TRACE(when);
+        pause();
+        EXPECT_NEAR(power(), total, total * 1e-9) << "power held plus injected";
+        EXPECT_EQ(bonus(), before);
+        EXPECT_EQ(level(), 3);
+        EXPECT_EQ(scene().restorationState(), state);
+    };
+
+    const Point button = harness->pointOf("_charge._in1.charger.toCharge._in");
+    harness->press(button);
+    harness->frames(20);
+    ASSERT_GT(main().so->keys().get(DoubleKey::charge_point), 0);
+    pauseKeeps("while injecting", 0);
+    harness->release(button);
+    harness->frames(2);
+    harness->press(button);
+    ASSERT_GT(until([&] { return main().so->keys().get(DoubleKey::charge_point) >= need; }, 3000), 0);
+    harness->release(button);
+    EXPECT_NEAR(power(), total, total * 1e-9);
+
+    ASSERT_GT(until([&] { return scene().restorationState() == 1; }, 10), 0);
+    harness->frames(20);
+    pauseKeeps("during the light show", 1);
+    ASSERT_GT(until([&] { return scene().restorationState() == 3; }, 400), 0);
+
+    harness->frames(20);
+    pauseKeeps("with the bonus popup opening", 3);
+    harness->frames(60);
+    EXPECT_TRUE(main().ad_rectan360->started()) << "the advert is back after the pause";
+    pauseKeeps("with the bonus popup open", 3);
+    EXPECT_TRUE(main().ad_rectan360->started());
+    harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+    ASSERT_GT(until([&] { return harness->state().popup == ZentaiScene::newPagePopup; }, 100), 0);
+    auto expected = before;
+    ++expected[1]; // level 3 raises the gift bonus
+    EXPECT_EQ(bonus(), expected);
+    EXPECT_EQ(level(), 4);
+    const double left = total - need;
+    EXPECT_NEAR(power(), left, total * 1e-9) << "the restoration spent exactly its price";
+
+    harness->frames(20);
+    pause();
+    EXPECT_EQ(harness->state().popup, ZentaiScene::newPagePopup) << "the notice waits through the pause";
+    EXPECT_EQ(bonus(), expected);
+    EXPECT_EQ(level(), 4);
+    harness->tap(harness->pointOf("next_machi._in.toOk"));
+    harness->frames(60);
+    EXPECT_EQ(harness->state().popup, 0);
+    EXPECT_EQ(bonus(), expected) << "nothing paid twice";
+    EXPECT_EQ(level(), 4);
+    EXPECT_NEAR(power(), left, total * 1e-9);
 }
 
 } // namespace

@@ -60,6 +60,10 @@ protected:
     std::unique_ptr<Harness> harness;
 };
 
+bool overlaps(const Rect& a, const Rect& b) {
+    return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
 TEST_F(ZentaiSceneTest, HoldingInjectsAndAFullGaugeRestoresOnceLetGo) {
     enter(1, 1e12);
     const Point button = harness->pointOf("_charge._in1.charger.toCharge._in");
@@ -128,6 +132,50 @@ TEST_F(ZentaiSceneTest, AFullGaugeFoundOnEntryReplaysItsRestorationAndTheThirdOp
     EXPECT_TRUE(harness->describe("_zoomin._zoom1").visible);
     EXPECT_EQ(*harness->describe("_charge._in1").frame, ChargeEnergy::panelShown) << "the charger is back";
     shot("town-page2.png");
+}
+
+} // namespace
+} // namespace vellmoor
+
+namespace vellmoor {
+namespace {
+
+TEST_F(ZentaiSceneTest, TheBonusPopupShowsItsAdvertClearOfItsButtonsAndSharesTheLevelsSentence) {
+    enter(2, 1e12, 1e30); // restoration 2 replays on entry
+    const Ad& advert = *main().ad_rectan360;
+    int step = 0;
+    for (; step < 300 && scene().restorationState() != 3; ++step) harness->frames(1);
+    ASSERT_EQ(scene().restorationState(), 3);
+    EXPECT_FALSE(advert.started()) << "not while the popup is still opening";
+    for (step = 0; step < 30 && !advert.started(); ++step) harness->frames(1);
+    ASSERT_TRUE(advert.started()) << "it starts once the popup rests open";
+    const Rect anchor = harness->describe("bonus_kyouka._in.ad_360").bounds;
+    EXPECT_NEAR(advert.adX, anchor.x, 1);
+    EXPECT_NEAR(advert.adY, anchor.y, 1);
+    EXPECT_NEAR(advert.adW, 360, 1);
+    const Rect shown{static_cast<double>(advert.adX), static_cast<double>(advert.adY), static_cast<double>(advert.adW),
+                     advert.adW / 1.2};
+    EXPECT_LE(shown.bottom(), Main::stageHeight) << "the whole rectangle is on the screen";
+    for (const char* button : {"bonus_kyouka._in.toClose", "bonus_kyouka._in.toTweet"}) {
+        EXPECT_FALSE(overlaps(shown, harness->describe(button).bounds)) << button << " is covered";
+    }
+
+    harness->tap(harness->pointOf("bonus_kyouka._in.toTweet"));
+    EXPECT_FALSE(harness->standIns().lastShare()) << "not before the button has faded in";
+    harness->frames(60);
+    harness->tap(harness->pointOf("bonus_kyouka._in.toTweet"));
+    const auto& share = harness->standIns().lastShare();
+    ASSERT_TRUE(share);
+    EXPECT_NE(share->text.find(main().pro->tweet_text[2]), std::string::npos) << share->text;
+    EXPECT_GT(share->png.size(), 1000U);
+    EXPECT_EQ(scene().restorationState(), 3) << "sharing leaves the popup open";
+    EXPECT_TRUE(advert.started());
+
+    harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+    EXPECT_FALSE(advert.started()) << "it goes as the popup starts closing";
+    for (step = 0; step < 40 && level() != 3; ++step) harness->frames(1);
+    EXPECT_EQ(level(), 3);
+    EXPECT_FALSE(advert.started());
 }
 
 } // namespace
