@@ -32,7 +32,6 @@ private:
     enum class Stage { shut, opening, reward, smoke, reveal, closing };
 
     void reportClosed() override;
-    void onOpened() override;
     void onClosing() override;
     /// Sends the level's sentence with a picture of the town.
     void _toTweet();

@@ -237,7 +237,8 @@ private:
 
     /// Taps close and OK buttons first, then the tabs, until a main scene rests without a popup.
     void escape() {
-        static const std::vector<std::string> closing = {"toClose", "close_btn", "stop_btn", "toOk", "ok", "toSkip", "toNext"};
+        static const std::vector<std::string> closing = {"toClose", "close_btn", "stop_btn", "toOk",
+                                                         "ok",      "toSkip",    "toNext"};
         static const std::vector<std::string> tabs = {"toSetsubi", "toRobot", "toTassei"};
         for (int round = 0; round < 60; ++round) {
             if (!harness.running()) harness.launch();

@@ -42,8 +42,11 @@ Harness::Harness(HarnessOptions options, GameEntry game)
                                               calls.record({"extension", std::string(function), std::move(args)});
                                           },
                                           this->options.dataDir),
-      notifications(this->options.device == DeviceKind::Ios, this->options.seed),
-      services{virtualClock, headlessDevice, audio, http, storage, &extensions, &film, &notifications, &pages},
+      notifications(this->options.device == DeviceKind::Ios, this->options.seed), services{virtualClock, headlessDevice,
+                                                                                           audio,        http,
+                                                                                           storage,      &extensions,
+                                                                                           &film,        &notifications,
+                                                                                           &pages},
       lastFrameRate(Stage::defaultFrameRate) {}
 
 Harness::~Harness() {
