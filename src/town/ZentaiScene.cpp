@@ -9,6 +9,7 @@
 #include "system/sound/SoundMaster.h"
 #include "system/store/MyFileObject.h"
 #include "system/store/SaveKeys.h"
+#include "system/util/KUtil.h"
 #include "town/ChargeEnergy.h"
 #include "town/MachiKyouka.h"
 #include "town/NextTown.h"
@@ -265,13 +266,12 @@ void ZentaiScene::_end_header_footer() {
 void ZentaiScene::_remove() {
     detachLoop();
     removeShared();
-}
-
-void ZentaiScene::_delete() {
+    // The town stays on screen while the loading cover comes down over it: it stands still from here on.
+    KUtil::mcAllStop(*this);
+    next_machi._remove();
     _fukei._remove();
     _charge._remove();
     bonus_kyouka._remove();
-    next_machi._remove();
 }
 
 } // namespace vellmoor

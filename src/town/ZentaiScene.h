@@ -26,7 +26,6 @@ public:
     void _start() override;
     void play_loop() override;
     void _remove() override;
-    void _delete() override;
 
     /// The header and footer slide away: the last restoration has begun.
     void _end_header_footer();

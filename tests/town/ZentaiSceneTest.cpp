@@ -134,6 +134,22 @@ TEST_F(ZentaiSceneTest, AFullGaugeFoundOnEntryReplaysItsRestorationAndTheThirdOp
     shot("town-page2.png");
 }
 
+TEST_F(ZentaiSceneTest, LeavingFreezesTheTownUnderTheLoadingCover) {
+    enter(4, 1e6);
+    const std::shared_ptr<Node> leaving = scene().shared_from_this();
+    const auto anyPlaying = [](const auto& self, const Clip& mc) -> bool {
+        for (const auto& child : mc.children()) {
+            const auto* clip = dynamic_cast<const Clip*>(child.get());
+            if (clip && (clip->playing() || self(self, *clip))) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(anyPlaying(anyPlaying, scene())) << "the town animates while it is shown";
+
+    main().sceneController->toScene(Scene::ZentaiScene, false);
+    EXPECT_FALSE(anyPlaying(anyPlaying, dynamic_cast<const Clip&>(*leaving)));
+}
+
 } // namespace
 } // namespace vellmoor
 
