@@ -182,7 +182,7 @@ void MainSceneBase::_asobi_set() {
 
 void MainSceneBase::_douga_set() {
     if (header.mireruFlg == 0 || pop_flg > 0) return;
-    _clickFillter._set(*this, ClickFilter::popupLook, static_cast<int>(modelScene));
+    _clickFillter._set(*this, ClickFilter::darkening, static_cast<int>(modelScene));
     if (main.videoRewards && main.videoRewards->isAdAvailable()) {
         douga_pop._set();
     } else {
