@@ -15,7 +15,7 @@ constexpr double largestCount = std::numeric_limits<double>::max();
 
 enum class Bound { fixed, giftTable, townBonusTable, achievementTable };
 
-struct IntSpec {
+struct IntRule {
     std::string_view name;
     std::optional<int> firstRun; // nothing: not written at the first run
     int min;
@@ -24,13 +24,13 @@ struct IntSpec {
     int slot = 0; // the table's slot, for a bound that a table gives
 };
 
-struct DoubleSpec {
+struct DoubleRule {
     std::string_view name;
     double min;
     double max;
 };
 
-struct IntVectorSpec {
+struct IntVectorRule {
     std::string_view name;
     std::size_t length; // 0: any length
     bool atLeast;       // the length is a minimum, not an exact length
@@ -44,36 +44,36 @@ struct IntVectorSpec {
 };
 
 // In the order of the enumerations.
-constexpr std::array intSpecs{
-    IntSpec{"ini", 1, 0, 1},
-    IntSpec{"review_flg", 0, 0, 2},
-    IntSpec{"tutorial_flg", 0, 0, 2},
-    IntSpec{"fukkou_lv", 1, 1, 17},
-    IntSpec{"max_machi_page", 1, 1, 5},
-    IntSpec{"skill_lv_energy", 1, 1, noLimit, Bound::giftTable, 2},
-    IntSpec{"skill_lv_tap", 1, 1, noLimit, Bound::giftTable, 3},
-    IntSpec{"skill_lv_esa", 1, 1, noLimit, Bound::giftTable, 1},
-    IntSpec{"skill_energy_timer", 0, 0, 10000},
-    IntSpec{"skill_tap_timer", 0, 0, 30000},
-    IntSpec{"gift_robo_flg", 0, 0, 3},
-    IntSpec{"install", std::nullopt, 0, 1},
-    IntSpec{"pushFlg", std::nullopt, 0, 1},
-    IntSpec{"soundNg", std::nullopt, 0, 1},
+constexpr std::array intRules{
+    IntRule{"ini", 1, 0, 1},
+    IntRule{"review_flg", 0, 0, 2},
+    IntRule{"tutorial_flg", 0, 0, 2},
+    IntRule{"fukkou_lv", 1, 1, 17},
+    IntRule{"max_machi_page", 1, 1, 5},
+    IntRule{"skill_lv_energy", 1, 1, noLimit, Bound::giftTable, 2},
+    IntRule{"skill_lv_tap", 1, 1, noLimit, Bound::giftTable, 3},
+    IntRule{"skill_lv_esa", 1, 1, noLimit, Bound::giftTable, 1},
+    IntRule{"skill_energy_timer", 0, 0, 10000},
+    IntRule{"skill_tap_timer", 0, 0, 30000},
+    IntRule{"gift_robo_flg", 0, 0, 3},
+    IntRule{"install", std::nullopt, 0, 1},
+    IntRule{"pushFlg", std::nullopt, 0, 1},
+    IntRule{"soundNg", std::nullopt, 0, 1},
 };
 
-constexpr std::array doubleSpecs{
-    DoubleSpec{"shoji_point", 0, SaveKeys::maxPower}, DoubleSpec{"PlayTimer", 0, latestTime},
-    DoubleSpec{"douga_backTime", 0, latestTime},      DoubleSpec{"timer", 0, latestTime},
-    DoubleSpec{"back_login_time", 0, latestTime},     DoubleSpec{"charge_point", 0, SaveKeys::maxPower},
-    DoubleSpec{"lastAppData", 0, latestTime / 1000},
+constexpr std::array doubleRules{
+    DoubleRule{"shoji_point", 0, SaveKeys::maxPower}, DoubleRule{"PlayTimer", 0, latestTime},
+    DoubleRule{"douga_backTime", 0, latestTime},      DoubleRule{"timer", 0, latestTime},
+    DoubleRule{"back_login_time", 0, latestTime},     DoubleRule{"charge_point", 0, SaveKeys::maxPower},
+    DoubleRule{"lastAppData", 0, latestTime / 1000},
 };
 
-constexpr std::array intVectorSpecs{
-    IntVectorSpec{"lv", 16, false, 0, 16, 0, 2000, Bound::fixed, 0, 15},
-    IntVectorSpec{"kaihouFlg", 16, false, 0, 16, 0, 1, Bound::fixed, 0, 15},
-    IntVectorSpec{"fukkou_bonus", 4, false, 1, 4, 1, noLimit, Bound::townBonusTable, 1, 3},
-    IntVectorSpec{"tassei_bonus", 11, true, 0, 11, 0, noLimit, Bound::achievementTable, 1, 10},
-    IntVectorSpec{"skill_stock", 0, true, 0, 0, 1, 3, Bound::fixed, 0, std::numeric_limits<std::size_t>::max()},
+constexpr std::array intVectorRules{
+    IntVectorRule{"lv", 16, false, 0, 16, 0, 2000, Bound::fixed, 0, 15},
+    IntVectorRule{"kaihouFlg", 16, false, 0, 16, 0, 1, Bound::fixed, 0, 15},
+    IntVectorRule{"fukkou_bonus", 4, false, 1, 4, 1, noLimit, Bound::townBonusTable, 1, 3},
+    IntVectorRule{"tassei_bonus", 11, true, 0, 11, 0, noLimit, Bound::achievementTable, 1, 10},
+    IntVectorRule{"skill_stock", 0, true, 0, 0, 1, 3, Bound::fixed, 0, std::numeric_limits<std::size_t>::max()},
 };
 
 constexpr std::string_view tasseiCnt = "tassei_cnt";
@@ -104,9 +104,9 @@ int upperBound(Bound bound, int fixedMax, std::size_t slot, const TableLengths& 
     return length > 0 ? length : fixedMax;
 }
 
-bool shapeFits(std::size_t size, const IntVectorSpec& spec) {
-    if (spec.length == 0) return true;
-    return spec.atLeast ? size >= spec.length : size == spec.length;
+bool shapeFits(std::size_t size, const IntVectorRule& rule) {
+    if (rule.length == 0) return true;
+    return rule.atLeast ? size >= rule.length : size == rule.length;
 }
 
 const StoredValue* find(const StoredObject& data, std::string_view name) {
@@ -122,9 +122,9 @@ StoredValue& slot(StoredObject& data, std::string_view name) {
 
 } // namespace
 
-static_assert(intSpecs.size() == index(IntKey::soundNg) + 1);
-static_assert(doubleSpecs.size() == index(DoubleKey::lastAppData) + 1);
-static_assert(intVectorSpecs.size() == index(IntVectorKey::skill_stock) + 1);
+static_assert(intRules.size() == index(IntKey::soundNg) + 1);
+static_assert(doubleRules.size() == index(DoubleKey::lastAppData) + 1);
+static_assert(intVectorRules.size() == index(IntVectorKey::skill_stock) + 1);
 
 int SaveKeys::toInt(const StoredValue* value) {
     if (value == nullptr) return 0;
@@ -134,35 +134,35 @@ int SaveKeys::toInt(const StoredValue* value) {
 }
 
 std::string_view SaveKeys::name(IntKey key) {
-    return intSpecs.at(index(key)).name;
+    return intRules.at(index(key)).name;
 }
 std::string_view SaveKeys::name(DoubleKey key) {
-    return doubleSpecs.at(index(key)).name;
+    return doubleRules.at(index(key)).name;
 }
 std::string_view SaveKeys::name(IntVectorKey key) {
-    return intVectorSpecs.at(index(key)).name;
+    return intVectorRules.at(index(key)).name;
 }
 std::string_view SaveKeys::name(DoubleVectorKey) {
     return tasseiCnt;
 }
 
 int SaveKeys::get(IntKey key) const {
-    const IntSpec& spec = intSpecs.at(index(key));
-    int value = toInt(find(data, spec.name));
-    return std::clamp(value, spec.min, upperBound(spec.bound, spec.max, static_cast<std::size_t>(spec.slot), lengths));
+    const IntRule& rule = intRules.at(index(key));
+    int value = toInt(find(data, rule.name));
+    return std::clamp(value, rule.min, upperBound(rule.bound, rule.max, static_cast<std::size_t>(rule.slot), lengths));
 }
 
 double SaveKeys::get(DoubleKey key) const {
-    const DoubleSpec& spec = doubleSpecs.at(index(key));
+    const DoubleRule& rule = doubleRules.at(index(key));
     double value = 0;
-    if (const StoredValue* stored = find(data, spec.name)) {
+    if (const StoredValue* stored = find(data, rule.name)) {
         if (const auto* real = stored->as<double>())
             value = *real;
         else if (const auto* integer = stored->as<std::int32_t>())
             value = *integer;
     }
     if (std::isnan(value)) return 0;
-    return std::clamp(value, spec.min, spec.max);
+    return std::clamp(value, rule.min, rule.max);
 }
 
 void SaveKeys::set(IntKey key, int value) {
@@ -180,20 +180,20 @@ bool SaveKeys::contains(DoubleKey key) const {
 }
 
 std::vector<std::int32_t>& SaveKeys::vector(IntVectorKey key) {
-    const IntVectorSpec& spec = intVectorSpecs.at(index(key));
-    StoredValue& stored = slot(data, spec.name);
+    const IntVectorRule& rule = intVectorRules.at(index(key));
+    StoredValue& stored = slot(data, rule.name);
     auto* values = stored.as<std::vector<std::int32_t>>();
-    if (values == nullptr || !shapeFits(values->size(), spec)) {
-        std::vector<std::int32_t> firstRun(spec.firstRunLength, spec.firstRunValue);
+    if (values == nullptr || !shapeFits(values->size(), rule)) {
+        std::vector<std::int32_t> firstRun(rule.firstRunLength, rule.firstRunValue);
         if (values != nullptr)
             *values = std::move(firstRun); // keeps the vector that holders have
         else
             stored.kind = std::move(firstRun);
         values = stored.as<std::vector<std::int32_t>>();
     }
-    std::size_t last = std::min(spec.lastChecked, values->empty() ? 0 : values->size() - 1);
-    for (std::size_t i = spec.firstChecked; i < values->size() && i <= last; ++i) {
-        (*values)[i] = std::clamp((*values)[i], spec.min, upperBound(spec.bound, spec.max, i, lengths));
+    std::size_t last = std::min(rule.lastChecked, values->empty() ? 0 : values->size() - 1);
+    for (std::size_t i = rule.firstChecked; i < values->size() && i <= last; ++i) {
+        (*values)[i] = std::clamp((*values)[i], rule.min, upperBound(rule.bound, rule.max, i, lengths));
     }
     return *values;
 }
@@ -231,8 +231,8 @@ void SaveKeys::set(DoubleVectorKey key, std::vector<double> values) {
 }
 
 void SaveKeys::writeFirstRun(double clock) {
-    for (const IntSpec& spec : intSpecs) {
-        if (spec.firstRun) slot(data, spec.name).kind = static_cast<std::int32_t>(*spec.firstRun);
+    for (const IntRule& rule : intRules) {
+        if (rule.firstRun) slot(data, rule.name).kind = static_cast<std::int32_t>(*rule.firstRun);
     }
     set(DoubleKey::shoji_point, 200);
     set(DoubleKey::PlayTimer, clock);
@@ -240,9 +240,9 @@ void SaveKeys::writeFirstRun(double clock) {
     set(DoubleKey::timer, clock);
     set(DoubleKey::back_login_time, 0);
     set(DoubleKey::charge_point, 0);
-    for (std::size_t i = 0; i < intVectorSpecs.size(); ++i) {
-        const IntVectorSpec& spec = intVectorSpecs[i];
-        set(static_cast<IntVectorKey>(i), std::vector<std::int32_t>(spec.firstRunLength, spec.firstRunValue));
+    for (std::size_t i = 0; i < intVectorRules.size(); ++i) {
+        const IntVectorRule& rule = intVectorRules[i];
+        set(static_cast<IntVectorKey>(i), std::vector<std::int32_t>(rule.firstRunLength, rule.firstRunValue));
     }
     set(DoubleVectorKey::tassei_cnt, std::vector<double>(tasseiCntLength, 0.0));
 }
