@@ -156,7 +156,9 @@ TEST(MixerAudio, DiskCaptureShowsMusicAnEffectTheSwitchToSilenceAndTheResume) {
         frames(*audio, 0.2); // decoded ahead of the first play
 
         auto channel = musicSound->play({.startMs = 100, .volume = musicVolume, .loopFromMs = 100.0});
-        EXPECT_DOUBLE_EQ(channel->position(), 100);
+        // Counted from the sound's own start; the mixing thread may already have played a little of it.
+        EXPECT_GE(channel->position(), 100);
+        EXPECT_LT(channel->position(), 150);
         frames(*audio, 0.5);
         const auto tap = effectSound->play({});
         frames(*audio, 0.5);
