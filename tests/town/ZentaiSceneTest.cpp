@@ -104,6 +104,15 @@ TEST_F(ZentaiSceneTest, HoldingInjectsAndAFullGaugeRestoresOnceLetGo) {
     shot("town-after.png");
 }
 
+TEST_F(ZentaiSceneTest, AHiddenZoomButtonLeavesNothingOfItselfOnScreen) {
+    enter(1, 1e12); // one page only: both zoom buttons hidden
+    const auto& overlay = dynamic_cast<const Container&>(harness->find("_zoomin"));
+    for (const auto& part : overlay.children()) {
+        if (!part->visible()) continue;
+        EXPECT_EQ(part->name(), "_in") << "only the page lamps show; a button's sign hides with its button";
+    }
+}
+
 TEST_F(ZentaiSceneTest, AFullGaugeFoundOnEntryReplaysItsRestorationAndTheThirdOpensTheNextPage) {
     enter(3, 1e12, 1e30); // left in the middle of restoration 3: the saved amount covers the requirement
     EXPECT_EQ(scene().restorationState(), 1) << "replayed on the first step";

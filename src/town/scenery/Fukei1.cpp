@@ -7,15 +7,11 @@ namespace vellmoor {
 Fukei1::Fukei1() : Fukei1(SceneryServices::fromApp()) {}
 
 Fukei1::Fukei1(SceneryServices given)
-    : SceneryPage("Fukei1"), services(std::move(given)), _filter2(&clip("_filter2")),
-      lightShow(*this, *services.cache, 2), mouseWidthHalf(static_cast<int>(rat1.width() / 2)) {
-    setTakesInput(false);
-    setChildrenTakeInput(false);
-    setPosition({0, 0});
-    for (int slot = 1; slot <= 3; ++slot) {
+    : SceneryPage("Fukei1", std::move(given), 1), _filter2(&clip("_filter2")), lightShow(*this, *services.cache, 2),
+      mouseWidthHalf(static_cast<int>(rat1.width() / 2)) {
+    for (int slot = 1; slot <= 3; ++slot)
         machines[static_cast<std::size_t>(slot)] = &clip("machine" + std::to_string(slot));
-        marks[static_cast<std::size_t>(slot)] = &clip("_chunyu" + std::to_string(slot));
-    }
+    collectMarks(*this, 3);
 }
 
 void Fukei1::_set(int level, int first, int end) {
@@ -35,8 +31,8 @@ void Fukei1::_set(int level, int first, int end) {
             restored(slot).stop();
             dark(slot).show();
             machine(slot).stop();
-            Clip& mark = *marks[static_cast<std::size_t>(slot)];
-            InjectionMark::rest(mark, mark.clip("_in1").frameCount());
+            Clip& resting = *mark(slot);
+            InjectionMark::rest(resting, resting.clip("_in1").frameCount());
         }
     }
     back_charge_stat = 1;
@@ -98,12 +94,10 @@ bool Fukei1::_charge_ok_loop(int level) {
 
 void Fukei1::_charge_anim(int stat) {
     if (ins_fukkou_lv < 1 || ins_fukkou_lv > 3) return;
-    Clip* mark = marks[static_cast<std::size_t>(ins_fukkou_lv)];
-    if (!mark) return;
     if (ins_fukkou_lv == 1)
-        InjectionMark::animate(*mark, back_charge_stat, stat, InjectionMark::firstSlowEnd, InjectionMark::firstFastEnd);
+        animateMark(1, stat, InjectionMark::firstSlowEnd, InjectionMark::firstFastEnd);
     else
-        InjectionMark::animate(*mark, back_charge_stat, stat, InjectionMark::slowEnd, InjectionMark::fastEnd);
+        animateMark(ins_fukkou_lv, stat);
 }
 
 void Fukei1::_play_loop() {
@@ -163,13 +157,6 @@ void Fukei1::_remove() {
     arm.stopBelt();
     arm = MagnetArm{};
     lightShow.hideAll();
-}
-
-void Fukei1::dropMark(int slot) {
-    Clip*& mark = marks[static_cast<std::size_t>(slot)];
-    if (!mark) return;
-    mark->removeFromParent();
-    mark = nullptr;
 }
 
 void Fukei1::dropDarkFilter() {

@@ -32,7 +32,6 @@ public:
     void _play() override;
     void _remove() override;
 
-    [[nodiscard]] bool running(int slot) const { return kadou_flg[static_cast<std::size_t>(slot)] == 1; }
     [[nodiscard]] const LightShow& lights() const { return lightShow; }
     [[nodiscard]] const MagnetArm& magnetArm() const { return arm; }
 
@@ -40,13 +39,9 @@ private:
     [[nodiscard]] Clip& machine(int slot) const { return *machines[static_cast<std::size_t>(slot)]; }
     [[nodiscard]] Clip& restored(int slot) const { return machine(slot).clip("_kaihou"); }
     [[nodiscard]] Clip& dark(int slot) const { return machine(slot).clip("mikaihou"); }
-    void dropMark(int slot);
     void dropDarkFilter();
 
-    SceneryServices services;
     std::array<Clip*, 4> machines{};
-    std::array<Clip*, 4> marks{};
-    std::array<int, 4> kadou_flg{};
     Clip* _filter2;
     Clip& _filter1 = clip("_filter1");
     Clip& anim_shizuku = clip("anim_shizuku");
@@ -57,8 +52,6 @@ private:
 
     int min_no = 1;
     int max_no = 4;
-    int ins_fukkou_lv = 1;
-    int back_charge_stat = 1;
     Milliseconds _funsha_sound_time = 0;
     int shizukuSoundFlg = 0;
     bool mouseMoveFlg = false;

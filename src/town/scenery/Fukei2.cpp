@@ -7,16 +7,13 @@ namespace vellmoor {
 Fukei2::Fukei2(int level) : Fukei2(level, SceneryServices::fromApp()) {}
 
 Fukei2::Fukei2(int /*level*/, SceneryServices given)
-    : SceneryPage("Fukei2"), services(std::move(given)), lightShow(*this, *services.cache, 2) {
-    setTakesInput(false);
-    setChildrenTakeInput(false);
-    setPosition({0, 0});
+    : SceneryPage("Fukei2", std::move(given), 4), lightShow(*this, *services.cache, 2) {
     for (int slot = 1; slot <= 3; ++slot) {
         const auto index = static_cast<std::size_t>(slot);
         machines[index] = &clip("machine" + std::to_string(slot));
-        marks[index] = &clip("_chunyu" + std::to_string(slot));
         back_machine_vec[index] = &clip("back_machine" + std::to_string(slot));
     }
+    collectMarks(*this, 3);
 }
 
 void Fukei2::_set(int level, int first, int /*end*/) {
@@ -33,7 +30,7 @@ void Fukei2::_set(int level, int first, int /*end*/) {
             if (slot == 1) restored(slot).stop();
             dark(slot).show();
             machine(slot).stop();
-            InjectionMark::rest(*marks[static_cast<std::size_t>(slot)], markRest);
+            InjectionMark::rest(*mark(slot), markRest);
         }
         setBackMachine(slot);
     }
@@ -95,8 +92,7 @@ bool Fukei2::_charge_ok_loop(int level) {
 void Fukei2::_charge_anim(int stat) {
     const int slot = ins_fukkou_lv - 3;
     if (slot < 1 || slot > 3) return;
-    if (Clip* mark = marks[static_cast<std::size_t>(slot)])
-        InjectionMark::animate(*mark, back_charge_stat, stat, InjectionMark::slowEnd, InjectionMark::fastEnd);
+    animateMark(slot, stat);
 }
 
 void Fukei2::_play_loop() {
@@ -123,13 +119,6 @@ void Fukei2::_remove() {
     arm.stopBelt();
     arm = MagnetArm{};
     lightShow.hideAll();
-}
-
-void Fukei2::dropMark(int slot) {
-    Clip*& mark = marks[static_cast<std::size_t>(slot)];
-    if (!mark) return;
-    mark->removeFromParent();
-    mark = nullptr;
 }
 
 } // namespace vellmoor

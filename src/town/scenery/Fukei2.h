@@ -27,7 +27,6 @@ public:
     void _play() override;
     void _remove() override;
 
-    [[nodiscard]] bool running(int slot) const { return kadou_flg[static_cast<std::size_t>(slot)] == 1; }
     [[nodiscard]] const LightShow& lights() const { return lightShow; }
     [[nodiscard]] const MagnetArm& magnetArm() const { return arm; }
     [[nodiscard]] const FurnaceWheels& wheels() const { return furnaceWheels; }
@@ -37,18 +36,12 @@ private:
     [[nodiscard]] Clip& restored(int slot) const { return machine(slot).clip("_kaihou"); }
     [[nodiscard]] Clip& dark(int slot) const { return machine(slot).clip("mikaihou"); }
     void setBackMachine(int number);
-    void dropMark(int slot);
 
-    SceneryServices services;
     std::array<Clip*, 4> machines{};
     std::array<Clip*, 4> back_machine_vec{};
-    std::array<Clip*, 4> marks{};
-    std::array<int, 4> kadou_flg{};
     LightShow lightShow;
     MagnetArm arm;
     FurnaceWheels furnaceWheels;
-    int ins_fukkou_lv = 4;
-    int back_charge_stat = 1;
 };
 
 } // namespace vellmoor

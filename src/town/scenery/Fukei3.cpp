@@ -7,16 +7,12 @@ namespace vellmoor {
 Fukei3::Fukei3(int level) : Fukei3(level, SceneryServices::fromApp()) {}
 
 Fukei3::Fukei3(int /*level*/, SceneryServices given)
-    : SceneryPage("Fukei3"), services(std::move(given)), lightShow(*this, *services.cache, 3) {
-    setTakesInput(false);
-    setChildrenTakeInput(false);
-    setPosition({0, 0});
+    : SceneryPage("Fukei3", std::move(given), 7), lightShow(*this, *services.cache, 3) {
     for (int number = 1; number <= 5; ++number)
         machines[static_cast<std::size_t>(number)] = &clip("machine" + std::to_string(number));
     for (int number = 1; number <= 6; ++number)
         back_machine_vec[static_cast<std::size_t>(number)] = &clip("back_machine" + std::to_string(number));
-    for (int slot = 1; slot <= 3; ++slot)
-        marks[static_cast<std::size_t>(slot)] = &clip("_chunyu" + std::to_string(slot));
+    collectMarks(*this, 3);
     train.setUp(machine(1), child<Node>("pos1"), child<Node>("pos2"));
 }
 
@@ -40,8 +36,8 @@ void Fukei3::_set(int level, int first, int /*end*/) {
             dropMark(slot);
             if (slot == 1) train.whistle();
         } else {
-            Clip& mark = *marks[static_cast<std::size_t>(slot)];
-            InjectionMark::rest(mark, mark.clip("_in1").frameCount());
+            Clip& resting = *mark(slot);
+            InjectionMark::rest(resting, resting.clip("_in1").frameCount());
         }
     }
     _set_back_machine();
@@ -112,8 +108,7 @@ bool Fukei3::_charge_ok_loop(int level) {
 void Fukei3::_charge_anim(int stat) {
     const int slot = ins_fukkou_lv - 6;
     if (slot < 1 || slot > 3) return;
-    if (Clip* mark = marks[static_cast<std::size_t>(slot)])
-        InjectionMark::animate(*mark, back_charge_stat, stat, InjectionMark::slowEnd, InjectionMark::fastEnd);
+    animateMark(slot, stat);
 }
 
 void Fukei3::_play_loop() {
@@ -164,13 +159,6 @@ void Fukei3::_remove() {
     arm.stopBelt();
     arm = MagnetArm{};
     lightShow.hideAll();
-}
-
-void Fukei3::dropMark(int slot) {
-    Clip*& mark = marks[static_cast<std::size_t>(slot)];
-    if (!mark) return;
-    mark->removeFromParent();
-    mark = nullptr;
 }
 
 } // namespace vellmoor

@@ -27,7 +27,6 @@ public:
     void _play() override;
     void _remove() override;
 
-    [[nodiscard]] bool running(int slot) const { return kadou_flg[static_cast<std::size_t>(slot)] == 1; }
     [[nodiscard]] const LightShow& lights() const { return lightShow; }
     [[nodiscard]] bool movingRight() const { return train.movingRight(); }
     [[nodiscard]] Point leftTurn() const { return train.leftTurn(); }
@@ -41,18 +40,12 @@ private:
     }
     void _set_back_machine();
     void _smoke_stop();
-    void dropMark(int slot);
 
-    SceneryServices services;
     std::array<Clip*, 6> machines{};
     std::array<Clip*, 7> back_machine_vec{};
-    std::array<Clip*, 4> marks{};
-    std::array<int, 4> kadou_flg{};
     LightShow lightShow;
     MagnetArm arm;
     FurnaceWheels furnaceWheels;
-    int ins_fukkou_lv = 7;
-    int back_charge_stat = 1;
     ShuttleTrain train;
     Milliseconds _funsui_timer = 0;
 };

@@ -7,14 +7,10 @@ namespace vellmoor {
 Fukei4::Fukei4(int level) : Fukei4(level, SceneryServices::fromApp()) {}
 
 Fukei4::Fukei4(int /*level*/, SceneryServices given)
-    : SceneryPage("Fukei4"), services(std::move(given)), lightShow(*this, *services.cache, 2) {
-    setTakesInput(false);
-    setChildrenTakeInput(false);
-    setPosition({0, 0});
-    for (int slot = 1; slot <= 3; ++slot) {
+    : SceneryPage("Fukei4", std::move(given), 10), lightShow(*this, *services.cache, 2) {
+    for (int slot = 1; slot <= 3; ++slot)
         machines[static_cast<std::size_t>(slot)] = &clip("machine" + std::to_string(slot));
-        marks[static_cast<std::size_t>(slot)] = &clip("_chunyu" + std::to_string(slot));
-    }
+    collectMarks(*this, 3);
     for (int number = 1; number <= 11; ++number)
         back_machine_vec[static_cast<std::size_t>(number)] = &clip("back_machine" + std::to_string(number));
     train.setUp(back(7), child<Node>("pos1"), child<Node>("pos2"));
@@ -36,8 +32,8 @@ void Fukei4::_set(int level, int first, int /*end*/) {
         } else {
             m.stop();
             m.clip("_kaihou").stop();
-            Clip& mark = *marks[static_cast<std::size_t>(slot)];
-            InjectionMark::rest(mark, mark.clip("_in1").frameCount());
+            Clip& resting = *mark(slot);
+            InjectionMark::rest(resting, resting.clip("_in1").frameCount());
         }
     }
     _set_back_machine();
@@ -97,8 +93,7 @@ bool Fukei4::_charge_ok_loop(int level) {
 void Fukei4::_charge_anim(int stat) {
     const int slot = ins_fukkou_lv - 9;
     if (slot < 1 || slot > 3) return;
-    if (Clip* mark = marks[static_cast<std::size_t>(slot)])
-        InjectionMark::animate(*mark, back_charge_stat, stat, InjectionMark::slowEnd, InjectionMark::fastEnd);
+    animateMark(slot, stat);
 }
 
 void Fukei4::_play_loop() {
@@ -161,13 +156,6 @@ void Fukei4::_remove() {
     arm.stopBelt();
     arm = MagnetArm{};
     lightShow.hideAll();
-}
-
-void Fukei4::dropMark(int slot) {
-    Clip*& mark = marks[static_cast<std::size_t>(slot)];
-    if (!mark) return;
-    mark->removeFromParent();
-    mark = nullptr;
 }
 
 } // namespace vellmoor

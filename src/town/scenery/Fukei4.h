@@ -31,7 +31,6 @@ public:
     void _play() override;
     void _remove() override;
 
-    [[nodiscard]] bool running(int slot) const { return kadou_flg[static_cast<std::size_t>(slot)] == 1; }
     [[nodiscard]] const LightShow& lights() const { return lightShow; }
     [[nodiscard]] const ShuttleTrain& backTrain() const { return train; }
     [[nodiscard]] bool bellRinging() const { return clock.ringing(); }
@@ -41,20 +40,14 @@ private:
     [[nodiscard]] Clip& back(int number) const { return *back_machine_vec[static_cast<std::size_t>(number)]; }
     void _set_back_machine();
     void _smoke_stop();
-    void dropMark(int slot);
 
-    SceneryServices services;
     std::array<Clip*, 4> machines{};
     std::array<Clip*, 12> back_machine_vec{};
-    std::array<Clip*, 4> marks{};
-    std::array<int, 4> kadou_flg{};
     LightShow lightShow;
     MagnetArm arm;
     FurnaceWheels furnaceWheels;
     ShuttleTrain train;
     ClockTower clock;
-    int ins_fukkou_lv = 10;
-    int back_charge_stat = 1;
     int _kane_cnt = 0;
     Milliseconds _fusya_sound_cnt = 0;
     Milliseconds _bristane_sound_cnt = 0;

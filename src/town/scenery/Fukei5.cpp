@@ -23,15 +23,11 @@ std::function<void()> townViewBars(const Node& page) {
 
 Fukei5::Fukei5(int level) : Fukei5(level, SceneryServices::fromApp()) {}
 
-Fukei5::Fukei5(int /*level*/, SceneryServices given) : SceneryPage("Fukei5"), services(std::move(given)) {
+Fukei5::Fukei5(int /*level*/, SceneryServices given) : SceneryPage("Fukei5", std::move(given), 13) {
     end_bars = townViewBars(*this);
-    setTakesInput(false);
-    setChildrenTakeInput(false);
-    setPosition({0, 0});
     _in = &clip("_in");
     front_scroll = &_in->child<AutoScroll>("front_scroll");
-    for (int slot = 1; slot <= 4; ++slot)
-        marks[static_cast<std::size_t>(slot)] = &_in->clip("_chunyu" + std::to_string(slot));
+    collectMarks(*_in, 4);
     for (int leg = 1; leg <= 4; ++leg)
         legs[static_cast<std::size_t>(leg)] = &_in->clip("_foot._foot" + std::to_string(leg));
 
@@ -84,18 +80,18 @@ void Fukei5::_set(int level, int first, int /*end*/) {
             kadou_flg[static_cast<std::size_t>(slot)] = 1;
             dropMark(slot);
         } else {
-            Clip& mark = *marks[static_cast<std::size_t>(slot)];
+            Clip& resting = *mark(slot);
             // A part that has not come to life rests on its first frame, its dull look.
             if (slot == 2) {
                 _in->clip("_wing").stopAt(1);
-                mark.clip("_in3").stopAt(24);
+                resting.clip("_in3").stopAt(24);
             }
             if (slot == 3) _in->clip("_balloon").stopAt(1);
-            mark.clip("_in1").stopAt(24);
+            resting.clip("_in1").stopAt(24);
         }
     }
     if (level <= lastLevel) {
-        marks[4]->stopAt(24);
+        mark(4)->stopAt(24);
     } else {
         dropMark(4);
     }
@@ -148,21 +144,15 @@ bool Fukei5::_charge_ok_loop(int level) {
 void Fukei5::_charge_anim(int stat) {
     if (ins_fukkou_lv < 13 || ins_fukkou_lv > lastLevel) return;
     if (ins_fukkou_lv == lastLevel) {
-        if (Clip* mark = marks[4]; mark && mark->frame() >= 15) mark->playFrom(2);
+        if (Clip* last = mark(4); last && last->frame() >= 15) last->playFrom(2);
         return;
     }
     const int slot = ins_fukkou_lv - 12;
-    Clip* mark = marks[static_cast<std::size_t>(slot)];
-    if (!mark) return;
-    if (slot != 2) {
-        InjectionMark::animate(*mark, back_charge_stat, stat, InjectionMark::slowEnd, InjectionMark::fastEnd);
-        return;
-    }
+    const auto restarted = animateMark(slot, stat);
+    if (slot != 2) return;
     // The wing mark runs a second pair of loops beside the first: each starts with its partner.
-    const auto restarted =
-        InjectionMark::animate(*mark, back_charge_stat, stat, InjectionMark::slowEnd, InjectionMark::fastEnd);
-    if (restarted == InjectionMark::Restarted::fast) mark->clip("_in4").playFrom(2);
-    if (restarted == InjectionMark::Restarted::slow) mark->clip("_in3").playFrom(2);
+    if (restarted == InjectionMark::Restarted::fast) mark(2)->clip("_in4").playFrom(2);
+    if (restarted == InjectionMark::Restarted::slow) mark(2)->clip("_in3").playFrom(2);
 }
 
 void Fukei5::_play_loop() {
@@ -235,13 +225,6 @@ void Fukei5::_remove() {
     lightShow->hideAll();
     smokes.clear();
     end_bars = nullptr;
-}
-
-void Fukei5::dropMark(int slot) {
-    Clip*& mark = marks[static_cast<std::size_t>(slot)];
-    if (!mark) return;
-    mark->removeFromParent();
-    mark = nullptr;
 }
 
 } // namespace vellmoor

@@ -37,7 +37,6 @@ public:
     void _play() override;
     void _remove() override;
 
-    [[nodiscard]] bool running(int slot) const { return kadou_flg[static_cast<std::size_t>(slot)] == 1; }
     [[nodiscard]] bool frozen() const { return _stop_flg == 1; }
     [[nodiscard]] const LightShow& lights() const { return *lightShow; }
     [[nodiscard]] AutoScroll& band() const { return *front_scroll; }
@@ -48,20 +47,14 @@ public:
 
 private:
     [[nodiscard]] std::vector<Clip*> timedParts() const;
-    void dropMark(int slot);
 
-    SceneryServices services;
     std::function<void()> end_bars;
     Clip* _in = nullptr;
     AutoScroll* front_scroll = nullptr;
-    std::array<Clip*, 5> marks{};
     std::array<Clip*, 5> legs{};
-    std::array<int, 4> kadou_flg{};
     std::vector<Picture*> smokes;
     std::unique_ptr<LightShow> lightShow;
     ClockTower clock;
-    int ins_fukkou_lv = 13;
-    int back_charge_stat = 1;
     int _stop_flg = 0;
     int smoke_anim_frame = 1;
     int _sl_change_flg = 0;

@@ -21,6 +21,31 @@ SceneryServices SceneryServices::fromApp() {
     return services;
 }
 
+SceneryPage::SceneryPage(std::string_view symbolName, SceneryServices given, int firstLevel)
+    : Clip(symbolName), services(std::move(given)), ins_fukkou_lv(firstLevel) {
+    setTakesInput(false);
+    setChildrenTakeInput(false);
+    setPosition({0, 0});
+}
+
+void SceneryPage::collectMarks(const Clip& holder, int count) {
+    for (int slot = 1; slot <= count; ++slot)
+        marks[static_cast<std::size_t>(slot)] = &holder.clip("_chunyu" + std::to_string(slot));
+}
+
+void SceneryPage::dropMark(int slot) {
+    Clip*& held = marks[static_cast<std::size_t>(slot)];
+    if (!held) return;
+    held->removeFromParent();
+    held = nullptr;
+}
+
+InjectionMark::Restarted SceneryPage::animateMark(int slot, int stat, int slowLoopEnd, int fastLoopEnd) {
+    Clip* held = mark(slot);
+    if (!held) return InjectionMark::Restarted::none;
+    return InjectionMark::animate(*held, back_charge_stat, stat, slowLoopEnd, fastLoopEnd);
+}
+
 void InjectionMark::rest(Clip& mark, int restFrame) {
     mark.stopAt(1);
     mark.clip("_in1").stopAt(restFrame);

@@ -25,27 +25,6 @@ struct SceneryServices {
     [[nodiscard]] static SceneryServices fromApp();
 };
 
-/// The operations every scenery page offers its pager, in the order the pager calls them: `_set` once after
-/// construction, then each frame `_charge_anim` or the restoration calls before `_play_loop`; `_stop` and `_play`
-/// as the page leaves and returns; `_remove` last.
-class SceneryPage : public Clip {
-public:
-    using Clip::Clip;
-
-    /// Shows each level of the page's range restored (running) or dark, without animation or sound.
-    virtual void _set(int level, int first, int end) = 0;
-    virtual void _play_loop() = 0;
-    /// A frame in which power flowed: 1 slow, 3 fast.
-    virtual void _charge_anim(int stat) = 0;
-    /// The full gauge of `level` was released: the level's restoration begins.
-    virtual void _charge_set(int level) = 0;
-    /// One frame of that restoration; false on the frame it ends.
-    [[nodiscard]] virtual bool _charge_ok_loop(int level) = 0;
-    virtual void _stop() = 0;
-    virtual void _play() = 0;
-    virtual void _remove() = 0;
-};
-
 /// The place of a level on its page: 1, 2 or 3 in level order.
 [[nodiscard]] constexpr int levelSlot(int level) {
     return level % 3 == 0 ? 3 : level % 3;
@@ -68,6 +47,59 @@ public:
 
     /// One injecting frame at `stat` (1 slow, 3 fast); `shown` is the speed the mark shows and follows the switch.
     static Restarted animate(Clip& mark, int& shown, int stat, int slowLoopEnd, int fastLoopEnd);
+};
+
+/// The operations every scenery page offers its pager, in the order the pager calls them: `_set` once after
+/// construction, then each frame `_charge_anim` or the restoration calls before `_play_loop`; `_stop` and `_play`
+/// as the page leaves and returns; `_remove` last. It also keeps what every page holds alike: its services, the
+/// injection marks of its levels, which of its machines run, and the level it treats as being charged.
+class SceneryPage : public Clip {
+public:
+    /// A page without services, for pagers tested with stand-in pages.
+    explicit SceneryPage(std::string_view symbolName) : Clip(symbolName) {}
+
+    /// Shows each level of the page's range restored (running) or dark, without animation or sound.
+    virtual void _set(int level, int first, int end) = 0;
+    virtual void _play_loop() = 0;
+    /// A frame in which power flowed: 1 slow, 3 fast.
+    virtual void _charge_anim(int stat) = 0;
+    /// The full gauge of `level` was released: the level's restoration begins.
+    virtual void _charge_set(int level) = 0;
+    /// One frame of that restoration; false on the frame it ends.
+    [[nodiscard]] virtual bool _charge_ok_loop(int level) = 0;
+    virtual void _stop() = 0;
+    virtual void _play() = 0;
+    virtual void _remove() = 0;
+
+    /// Whether the machine of a level slot (1 to 3) runs.
+    [[nodiscard]] bool running(int slot) const { return kadou_flg[static_cast<std::size_t>(slot)] == 1; }
+
+protected:
+    /// Builds the page from its art, takes no input and stands at the pager's origin. `firstLevel` is the level
+    /// charged first on it, until `_set` tells the real one.
+    SceneryPage(std::string_view symbolName, SceneryServices services, int firstLevel);
+
+    /// Finds the marks `_chunyu1` to `_chunyu<count>` in `holder`, for slots 1 to `count`.
+    void collectMarks(const Clip& holder, int count);
+    /// The mark of a slot, null once taken off.
+    [[nodiscard]] Clip* mark(int slot) const { return marks[static_cast<std::size_t>(slot)]; }
+    /// Takes the slot's mark off the page for good: later steps find no mark there.
+    void dropMark(int slot);
+    /// One injecting frame on the mark of `slot`, if it is still there; which loop it started again, if any.
+    InjectionMark::Restarted animateMark(int slot, int stat, int slowLoopEnd = InjectionMark::slowEnd,
+                                         int fastLoopEnd = InjectionMark::fastEnd);
+
+    SceneryServices services;
+    /// 1 while the machine of that slot runs; slots 1 to 3.
+    std::array<int, 4> kadou_flg{};
+    /// The level whose mark the injection animates.
+    int ins_fukkou_lv;
+    /// The mark speed shown: 1 slow, 3 fast.
+    int back_charge_stat = 1;
+
+private:
+    /// Slots 1 to 4 (only the last page has a fourth).
+    std::array<Clip*, 5> marks{};
 };
 
 /// The town lights that play over a machine while it is restored: two or three pictures that cycle through the

@@ -84,6 +84,28 @@ TEST_F(Fukei3Test, TheFountainWaitsThirtySecondsAndTheChimneyPuffsEveryFortyStep
     EXPECT_EQ(heard("machi_3_2"), 2);
 }
 
+TEST_F(Fukei3Test, LeavingCutsTheTrainAndTheFountainAndComingBackWhistlesOnce) {
+    std::vector<std::string> stopped;
+    SceneryServices given = services();
+    given.stop_se = [&stopped](std::string_view name) { stopped.emplace_back(name); };
+    clock.now = 31'000;
+    auto made = std::make_shared<Fukei3>(10, given);
+    stage.content().addChild(made);
+    made->_set(10, 7, 10);
+    Fukei3& p = *made;
+    frame(p);
+    ASSERT_EQ(heard("machi_3_2"), 1);
+    p._stop();
+    EXPECT_EQ(stopped, (std::vector<std::string>{"se_sl", "machi_3_2"})) << "the sounds of a page off screen are cut";
+    clock.now += 10'000;
+    sounds.clear();
+    p._play();
+    frame(p);
+    frame(p);
+    EXPECT_EQ(heard("se_sl"), 1) << "the train whistles once on its first step back";
+    EXPECT_EQ(heard("machi_3_2"), 0) << "the fountain still waits for thirty seconds since it last sounded";
+}
+
 TEST_F(Fukei3Test, RestoringTheStationFadesBothClipsAndStartsTheTrainUnderTheLights) {
     Fukei3& p = page(7);
     p._charge_set(7);
