@@ -24,6 +24,7 @@
 #include "system/store/SaveKeys.h"
 #include "system/util/KUtil.h"
 #include "system/util/MyUtil.h"
+#include "system/util/Numbers.h"
 
 #include <climits>
 #include <cmath>
@@ -74,6 +75,7 @@ GameScene::GameScene()
     }
 
     scroller.scroll_init();
+    skillItem.measure();
     rank_up._start_set();
     for (const char* decor : {"_tap_status", "katen", "shita_gamen", "ueHaikei", "_tap_effect"}) {
         clip(decor).setInputEnabled(false);
@@ -335,7 +337,7 @@ void GameScene::_review_set() {
 
 void GameScene::_skill_lvup_set(int skill, double before, double after) {
     _clickFillter._set(*this, ClickFilter::darkening, static_cast<int>(MainScene::powerRoom));
-    skill_lv_pop._set(skill, static_cast<int>(before), static_cast<int>(after));
+    skill_lv_pop._set(skill, toInt32(before), toInt32(after));
     skill_lv_pop.raise();
     main.soundMaster->playSE("popon");
     pop_flg = giftLevelUp;

@@ -39,6 +39,10 @@ protected:
 
 TEST_F(GiftTest, ThePowerGiftPaysAtOnceAndItsLogShowsForTenSeconds) {
     start({3});
+    // The box joins the robot above the room; it never shows where the robot stands in the art.
+    ASSERT_GT(run.until([&] { return robot().moveFlg == SkillItem::flyingIn; }, 700), 0);
+    const Rect box = run.harness.describe("item").bounds;
+    EXPECT_LE(box.y + box.height, 0) << box.y;
     const double before = run.power();
     ASSERT_GT(catchTheRobot(), 0);
     EXPECT_GT(run.power() - before, 100); // ten seconds' production and more, at once
@@ -119,6 +123,15 @@ TEST_F(GiftTest, AGiftLevelIsBoughtOnTheBoardAndThePopupTurnsTheOldValueIntoTheN
     EXPECT_EQ(run.room().shownTab(), 2);
     EXPECT_TRUE(run.harness.describe("skill_bar1").visible);
     EXPECT_FALSE(run.harness.describe("scroller").visible);
+    // Slid in, the board rests whole and in its place.
+    const double restX = run.harness.describe("skill_bar1").bounds.x;
+    for (int wait : {0, 10, 10, 10}) {
+        run.harness.frames(wait);
+        const double shown = run.harness.describe("skill_bar.skill_board").alpha *
+                             run.harness.describe("skill_bar.skill_board._in").alpha;
+        EXPECT_DOUBLE_EQ(shown, 1);
+        EXPECT_DOUBLE_EQ(run.harness.describe("skill_bar1").bounds.x, restX);
+    }
 
     run.tap("skill_bar1._in_lvup");
     EXPECT_EQ(run.harness.state().popup, GameScene::giftLevelUp);
