@@ -87,6 +87,43 @@ TEST_F(GameSceneTest, PowerExactlyAtThePriceBuysAndEachRankCrossingSoundsWithThe
     }
 }
 
+TEST_F(GameSceneTest, TapsOfOneFrameAreCreditedTogetherWithOneBurstAtTheFirstTap) {
+    start(machines({1}));
+    const auto counters = [&] { return std::get<std::vector<double>>(run.harness.saveData().at("tassei_cnt")); };
+    const auto before = counters();
+    const int robotBefore = run.room().robotCount();
+    for (const Point at : {Point{200, 250}, Point{420, 300}, Point{300, 200}}) run.harness.tap(at);
+    run.harness.frames(1);
+    const auto after = counters();
+    EXPECT_EQ(after[3] - before[3], 3);  // taps counted
+    EXPECT_EQ(after[4] - before[4], 30); // three taps of 10 A each, credited in one sum
+    // Each tap is worth twenty frames to the robot counter, and the frame itself one.
+    EXPECT_EQ(run.room().robotCount() - robotBefore, 3 * 20 + 1);
+    EXPECT_TRUE(run.harness.describe("_tap_effect").visible);
+    const Point burst = run.harness.find("_tap_effect").toStage();
+    EXPECT_NEAR(burst.x, 200, 0.5);
+    EXPECT_NEAR(burst.y, 250, 0.5);
+    run.harness.frames(14);
+    EXPECT_FALSE(run.harness.describe("_tap_effect").visible); // thirteen frames, then it hides
+}
+
+TEST_F(GameSceneTest, ARoomBuiltAfterAnAbsenceOffersTheIdleEarningsFirstAndTheDueReviewWhenTheyClose) {
+    start(machines({1}));
+    run.harness.quit();
+    run.harness.preset({{"review_flg", std::int64_t{1}}});
+    run.harness.away(120);
+    run.harness.launch();
+    ASSERT_GT(run.until([&] { return run.harness.state().started; }, 400), 0);
+    run.harness.frames(PowerRoomRun::settleFrames);
+    if (run.harness.state().interstitial) run.tap("/InterAdMC.close_btn");
+    ASSERT_EQ(run.harness.state().popup, GameScene::idleEarnings);
+    run.tap("houchi_pop._in.toOk");
+    (void)run.sounds();
+    ASSERT_GT(run.until([&] { return run.harness.state().popup == GameScene::review; }, 30), 0);
+    EXPECT_EQ(run.sounds(), (std::vector<std::string>{"PopOnSound", "PopOffSound"}));
+    EXPECT_EQ(run.intKey("review_flg"), 1);
+}
+
 TEST_F(GameSceneTest, PricesShowInTheInkOfTheirLook) {
     auto save = machines({30});
     save["shoji_point"] = 300.0;
