@@ -125,15 +125,19 @@ TEST_F(GameSceneTest, ARoomBuiltAfterAnAbsenceOffersTheIdleEarningsFirstAndTheDu
 }
 
 TEST_F(GameSceneTest, PricesShowInTheInkOfTheirLook) {
-    auto save = machines({30});
+    auto save = machines({1, 200});
     save["shoji_point"] = 300.0;
     start(save);
+    // Unlocked: the button is dark while its level costs more than the power held, lit while it does not.
+    EXPECT_TRUE(run.harness.describe("_bar2.lvup._lv_fill").visible);
+    EXPECT_FALSE(run.harness.describe("_bar1.lvup._lv_fill").visible);
+    EXPECT_FALSE(run.harness.describe("_bar3.lvup._lv_fill").visible); // locked: its price's ink tells
     // Unlocked: plain ink. Locked and affordable, or not: dark or pale ink.
     const auto colourOf = [&](int n) {
         return run.part<TextField>("_bar" + std::to_string(n) + ".lvup.shouhi_point").runs().at(0).colour;
     };
     EXPECT_EQ(colourOf(1), 0x40220Fu);
-    EXPECT_EQ(colourOf(2), 0xA0826Fu);
+    EXPECT_EQ(colourOf(3), 0xA0826Fu);
 }
 
 TEST_F(GameSceneTest, TheLastLevelBlanksThePriceAndNothingMoreIsBought) {
