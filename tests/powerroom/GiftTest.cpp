@@ -106,6 +106,22 @@ TEST_F(GiftTest, GiftTimeStandsStillWhileTheAppIsAwayAndIsSavedOnLeaving) {
     EXPECT_LT(saved, 3100);
 }
 
+TEST_F(GiftTest, ARobotStillFlyingInWhenTheRoomIsLeftComesBackWithTheSameGift) {
+    start({3, 3, 1});
+    ASSERT_GT(run.until([&] { return robot().moveFlg == SkillItem::flyingIn; }, 700), 0);
+    EXPECT_EQ(robot().myItem, GameScene::cheeseItem);
+    // A long absence sends the app back to its first scene, which here is a new power room.
+    const GameScene* left = &run.room();
+    run.harness.away(1000);
+    const auto current = [] { return Main::getInstance()->sceneController->currentScene(); };
+    ASSERT_GT(run.until([&] { return current() && current() != left && run.harness.state().started; }, 400), 0);
+    run.harness.frames(2);
+    EXPECT_EQ(robot().moveFlg, SkillItem::flyingIn);
+    EXPECT_EQ(robot().myItem, GameScene::cheeseItem);
+    EXPECT_EQ(run.intKey("gift_robo_flg"), 0);
+    EXPECT_EQ(run.intVector("skill_stock"), (std::vector<std::int64_t>{3, 3})); // not drawn from the bag again
+}
+
 TEST_F(GiftTest, AFullBagHoldsThreePowerFourTouchAndThreeCheeseGifts) {
     start({});
     auto bag = run.intVector("skill_stock");
