@@ -212,6 +212,25 @@ TEST_F(GameSceneTest, AnIconTapOpensTheMachinesCardWhichReportsItsCloseOnce) {
     EXPECT_EQ(run.intKey("review_flg"), 0);
 }
 
+TEST(GameSceneLayoutTest, TheLastRowScrollsClearOfTheFooterOnEveryScreen) {
+    for (const ScreenSize screen : {ScreenSize{640, 960}, ScreenSize{640, 1160}, ScreenSize{720, 960}}) {
+        PowerRoomRun run(false, screen);
+        run.start(machines({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+        // Fling the list to its end, again and again, and let it come to rest.
+        for (int fling = 0; fling < 6; ++fling) {
+            run.harness.press({320, 700});
+            for (const double y : {650.0, 600.0, 500.0}) run.harness.move({320, y});
+            run.harness.release({320, 500});
+            run.harness.frames(20);
+        }
+        run.harness.frames(80);
+        const Rect last = run.harness.describe("_bar15.lvup").bounds;
+        const Rect footer = run.harness.describe("footer.btn_all").bounds;
+        EXPECT_LE(last.y + last.height, footer.y) << screen.width << " x " << screen.height;
+        EXPECT_GT(last.y + last.height, footer.y - 60) << "at the end of the list";
+    }
+}
+
 TEST_F(GameSceneTest, UnlockingMachineFiveMakesTheReviewRequestDue) {
     auto save = machines({1, 1, 1, 1});
     save["shoji_point"] = 9e77;
