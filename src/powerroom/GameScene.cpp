@@ -64,6 +64,9 @@ GameScene::GameScene()
     const Rect field = tap_field.bounds();
     if (field.height > 0) tap_field.setScaleY(tap_field.scaleY() * (field.height + dh / 2.0) / field.height);
     if (field.width > 0) tap_field.setScaleX(tap_field.scaleX() * (field.width + dw / 2.0) / field.width);
+    // The room's floor stays where it is and the header keeps to the top edge: the field grows upwards, into the part
+    // of the room that a tall screen shows above the stage.
+    tap_field.setY(tap_field.y() + field.bottom() - tap_field.bounds().bottom());
     tap_field.setChildrenTakeInput(false);
     clip("katen").setY(clip("katen").y() - dh / 2.0);
     // The tap pointer stands between the top trim and the tutorial box, which both keep to the top edge.
