@@ -122,6 +122,21 @@ TEST_F(GiftTest, ARobotStillFlyingInWhenTheRoomIsLeftComesBackWithTheSameGift) {
     EXPECT_EQ(run.intVector("skill_stock"), (std::vector<std::int64_t>{3, 3})); // not drawn from the bag again
 }
 
+TEST(GiftRobotTest, ATapOnTheRobotCatchesItOnATallScreenToo) {
+    PowerRoomRun run(false, ScreenSize{640, 1160});
+    auto save = machines({1});
+    save["skill_stock"] = std::vector<std::int64_t>{3};
+    run.start(save);
+    auto& robot = run.part<SkillItem>("skillItem");
+    ASSERT_GT(run.until([&] { return robot.moveFlg == SkillItem::flyingIn; }, 700), 0);
+    // Swinging in the part of the room that the taller screen shows above the stage, and on the screen.
+    run.harness.frames(60);
+    ASSERT_GT(run.until([&] { return robot.x() > 60 && robot.x() < 580; }, 400), 0);
+    EXPECT_LT(robot.y(), 160);
+    run.harness.tap({robot.x(), robot.y()});
+    EXPECT_EQ(robot.moveFlg, SkillItem::leaving);
+}
+
 TEST_F(GiftTest, AFullBagHoldsThreePowerFourTouchAndThreeCheeseGifts) {
     start({});
     auto bag = run.intVector("skill_stock");
