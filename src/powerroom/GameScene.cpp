@@ -24,6 +24,7 @@
 #include "system/store/SaveKeys.h"
 #include "system/util/KUtil.h"
 #include "system/util/MyUtil.h"
+#include "system/util/Numbers.h"
 
 #include <climits>
 #include <cmath>
@@ -63,6 +64,9 @@ GameScene::GameScene()
     const Rect field = tap_field.bounds();
     if (field.height > 0) tap_field.setScaleY(tap_field.scaleY() * (field.height + dh / 2.0) / field.height);
     if (field.width > 0) tap_field.setScaleX(tap_field.scaleX() * (field.width + dw / 2.0) / field.width);
+    // The room's floor stays where it is and the header keeps to the top edge: the field grows upwards, into the part
+    // of the room that a tall screen shows above the stage.
+    tap_field.setY(tap_field.y() + field.bottom() - tap_field.bounds().bottom());
     tap_field.setChildrenTakeInput(false);
     clip("katen").setY(clip("katen").y() - dh / 2.0);
     // The tap pointer stands between the top trim and the tutorial box, which both keep to the top edge.
@@ -74,6 +78,7 @@ GameScene::GameScene()
     }
 
     scroller.scroll_init();
+    skillItem.measure();
     rank_up._start_set();
     for (const char* decor : {"_tap_status", "katen", "shita_gamen", "ueHaikei", "_tap_effect"}) {
         clip(decor).setInputEnabled(false);
@@ -335,7 +340,7 @@ void GameScene::_review_set() {
 
 void GameScene::_skill_lvup_set(int skill, double before, double after) {
     _clickFillter._set(*this, ClickFilter::darkening, static_cast<int>(MainScene::powerRoom));
-    skill_lv_pop._set(skill, static_cast<int>(before), static_cast<int>(after));
+    skill_lv_pop._set(skill, toInt32(before), toInt32(after));
     skill_lv_pop.raise();
     main.soundMaster->playSE("popon");
     pop_flg = giftLevelUp;

@@ -54,6 +54,7 @@ void GearBoard::_set_mi_kaihou(int no, double productionBonus) {
     lvup.stopAt(lockedDearFrame);
     _mikaihou_text_vis(false);
     gaugePicture->hide();
+    _lv_fill.hide();
 }
 
 void GearBoard::_set_kaihou(int no, double productionBonus) {
@@ -61,6 +62,8 @@ void GearBoard::_set_kaihou(int no, double productionBonus) {
     setUp(no, productionBonus);
     kaihouFlg = 1;
     _mikaihou_text_vis(true);
+    // A row starts in its not-affordable look; the room's first check lights it if it can be bought.
+    _lv_fill.show();
 }
 
 void GearBoard::setUp(int no, double productionBonus) {

@@ -18,6 +18,9 @@ public:
 
     SkillItem();
 
+    /// Reads the swinging height from the robot's place in the room and parks it off the stage. The room calls it
+    /// once it has placed its parts, before any box is hung under the robot.
+    void measure();
     void _shutsugen(int item);
     void _tap();
     void _play_loop();
@@ -30,8 +33,6 @@ public:
     int fall_ok_flg = idle;
 
 private:
-    /// Reads the swinging height from the art's place and parks the robot.
-    void measure();
     void finishHalf() { fall_ok_flg = fall_ok_flg == halfDone ? idle : halfDone; }
 
     Clip& kirakira = clip("kirakira");

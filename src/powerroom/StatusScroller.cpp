@@ -25,6 +25,9 @@ StatusScroller::StatusScroller() : Clip("StatusScroller") {
     for (const char* name : {"shitaji", "dummy1", "dummy2"}) {
         if (auto* part = dynamic_cast<Container*>(_container.findChild(name))) part->setInputEnabled(false);
     }
+    // The mask's foot reaches a quarter of the extra height below the footer's top edge, which keeps to the screen's
+    // foot: the list ends that much lower, so that its last row scrolls clear of the footer.
+    if (Node* foot = _container.findChild("dummy2")) foot->setY(foot->y() + d / 4);
     stopAt(shownFrame);
 }
 

@@ -87,16 +87,57 @@ TEST_F(GameSceneTest, PowerExactlyAtThePriceBuysAndEachRankCrossingSoundsWithThe
     }
 }
 
+TEST_F(GameSceneTest, TapsOfOneFrameAreCreditedTogetherWithOneBurstAtTheFirstTap) {
+    start(machines({1}));
+    const auto counters = [&] { return std::get<std::vector<double>>(run.harness.saveData().at("tassei_cnt")); };
+    const auto before = counters();
+    const int robotBefore = run.room().robotCount();
+    for (const Point at : {Point{200, 250}, Point{420, 300}, Point{300, 200}}) run.harness.tap(at);
+    run.harness.frames(1);
+    const auto after = counters();
+    EXPECT_EQ(after[3] - before[3], 3);  // taps counted
+    EXPECT_EQ(after[4] - before[4], 30); // three taps of 10 A each, credited in one sum
+    // Each tap is worth twenty frames to the robot counter, and the frame itself one.
+    EXPECT_EQ(run.room().robotCount() - robotBefore, 3 * 20 + 1);
+    EXPECT_TRUE(run.harness.describe("_tap_effect").visible);
+    const Point burst = run.harness.find("_tap_effect").toStage();
+    EXPECT_NEAR(burst.x, 200, 0.5);
+    EXPECT_NEAR(burst.y, 250, 0.5);
+    run.harness.frames(14);
+    EXPECT_FALSE(run.harness.describe("_tap_effect").visible); // thirteen frames, then it hides
+}
+
+TEST_F(GameSceneTest, ARoomBuiltAfterAnAbsenceOffersTheIdleEarningsFirstAndTheDueReviewWhenTheyClose) {
+    start(machines({1}));
+    run.harness.quit();
+    run.harness.preset({{"review_flg", std::int64_t{1}}});
+    run.harness.away(120);
+    run.harness.launch();
+    ASSERT_GT(run.until([&] { return run.harness.state().started; }, 400), 0);
+    run.harness.frames(PowerRoomRun::settleFrames);
+    if (run.harness.state().interstitial) run.tap("/InterAdMC.close_btn");
+    ASSERT_EQ(run.harness.state().popup, GameScene::idleEarnings);
+    run.tap("houchi_pop._in.toOk");
+    (void)run.sounds();
+    ASSERT_GT(run.until([&] { return run.harness.state().popup == GameScene::review; }, 30), 0);
+    EXPECT_EQ(run.sounds(), (std::vector<std::string>{"PopOnSound", "PopOffSound"}));
+    EXPECT_EQ(run.intKey("review_flg"), 1);
+}
+
 TEST_F(GameSceneTest, PricesShowInTheInkOfTheirLook) {
-    auto save = machines({30});
+    auto save = machines({1, 200});
     save["shoji_point"] = 300.0;
     start(save);
+    // Unlocked: the button is dark while its level costs more than the power held, lit while it does not.
+    EXPECT_TRUE(run.harness.describe("_bar2.lvup._lv_fill").visible);
+    EXPECT_FALSE(run.harness.describe("_bar1.lvup._lv_fill").visible);
+    EXPECT_FALSE(run.harness.describe("_bar3.lvup._lv_fill").visible); // locked: its price's ink tells
     // Unlocked: plain ink. Locked and affordable, or not: dark or pale ink.
     const auto colourOf = [&](int n) {
         return run.part<TextField>("_bar" + std::to_string(n) + ".lvup.shouhi_point").runs().at(0).colour;
     };
     EXPECT_EQ(colourOf(1), 0x40220Fu);
-    EXPECT_EQ(colourOf(2), 0xA0826Fu);
+    EXPECT_EQ(colourOf(3), 0xA0826Fu);
 }
 
 TEST_F(GameSceneTest, TheLastLevelBlanksThePriceAndNothingMoreIsBought) {
@@ -169,6 +210,25 @@ TEST_F(GameSceneTest, AnIconTapOpensTheMachinesCardWhichReportsItsCloseOnce) {
     run.harness.frames(2);
     EXPECT_EQ(run.intVector("kaihouFlg")[2], 1);
     EXPECT_EQ(run.intKey("review_flg"), 0);
+}
+
+TEST(GameSceneLayoutTest, TheLastRowScrollsClearOfTheFooterOnEveryScreen) {
+    for (const ScreenSize screen : {ScreenSize{640, 960}, ScreenSize{640, 1160}, ScreenSize{720, 960}}) {
+        PowerRoomRun run(false, screen);
+        run.start(machines({1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1}));
+        // Fling the list to its end, again and again, and let it come to rest.
+        for (int fling = 0; fling < 6; ++fling) {
+            run.harness.press({320, 700});
+            for (const double y : {650.0, 600.0, 500.0}) run.harness.move({320, y});
+            run.harness.release({320, 500});
+            run.harness.frames(20);
+        }
+        run.harness.frames(80);
+        const Rect last = run.harness.describe("_bar15.lvup").bounds;
+        const Rect footer = run.harness.describe("footer.btn_all").bounds;
+        EXPECT_LE(last.y + last.height, footer.y) << screen.width << " x " << screen.height;
+        EXPECT_GT(last.y + last.height, footer.y - 60) << "at the end of the list";
+    }
 }
 
 TEST_F(GameSceneTest, UnlockingMachineFiveMakesTheReviewRequestDue) {

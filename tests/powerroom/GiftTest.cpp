@@ -39,6 +39,10 @@ protected:
 
 TEST_F(GiftTest, ThePowerGiftPaysAtOnceAndItsLogShowsForTenSeconds) {
     start({3});
+    // The box joins the robot above the room; it never shows where the robot stands in the art.
+    ASSERT_GT(run.until([&] { return robot().moveFlg == SkillItem::flyingIn; }, 700), 0);
+    const Rect box = run.harness.describe("item").bounds;
+    EXPECT_LE(box.y + box.height, 0) << box.y;
     const double before = run.power();
     ASSERT_GT(catchTheRobot(), 0);
     EXPECT_GT(run.power() - before, 100); // ten seconds' production and more, at once
@@ -102,6 +106,37 @@ TEST_F(GiftTest, GiftTimeStandsStillWhileTheAppIsAwayAndIsSavedOnLeaving) {
     EXPECT_LT(saved, 3100);
 }
 
+TEST_F(GiftTest, ARobotStillFlyingInWhenTheRoomIsLeftComesBackWithTheSameGift) {
+    start({3, 3, 1});
+    ASSERT_GT(run.until([&] { return robot().moveFlg == SkillItem::flyingIn; }, 700), 0);
+    EXPECT_EQ(robot().myItem, GameScene::cheeseItem);
+    // A long absence sends the app back to its first scene, which here is a new power room.
+    const GameScene* left = &run.room();
+    run.harness.away(1000);
+    const auto current = [] { return Main::getInstance()->sceneController->currentScene(); };
+    ASSERT_GT(run.until([&] { return current() && current() != left && run.harness.state().started; }, 400), 0);
+    run.harness.frames(2);
+    EXPECT_EQ(robot().moveFlg, SkillItem::flyingIn);
+    EXPECT_EQ(robot().myItem, GameScene::cheeseItem);
+    EXPECT_EQ(run.intKey("gift_robo_flg"), 0);
+    EXPECT_EQ(run.intVector("skill_stock"), (std::vector<std::int64_t>{3, 3})); // not drawn from the bag again
+}
+
+TEST(GiftRobotTest, ATapOnTheRobotCatchesItOnATallScreenToo) {
+    PowerRoomRun run(false, ScreenSize{640, 1160});
+    auto save = machines({1});
+    save["skill_stock"] = std::vector<std::int64_t>{3};
+    run.start(save);
+    auto& robot = run.part<SkillItem>("skillItem");
+    ASSERT_GT(run.until([&] { return robot.moveFlg == SkillItem::flyingIn; }, 700), 0);
+    // Swinging in the part of the room that the taller screen shows above the stage, and on the screen.
+    run.harness.frames(60);
+    ASSERT_GT(run.until([&] { return robot.x() > 60 && robot.x() < 580; }, 400), 0);
+    EXPECT_LT(robot.y(), 160);
+    run.harness.tap({robot.x(), robot.y()});
+    EXPECT_EQ(robot.moveFlg, SkillItem::leaving);
+}
+
 TEST_F(GiftTest, AFullBagHoldsThreePowerFourTouchAndThreeCheeseGifts) {
     start({});
     auto bag = run.intVector("skill_stock");
@@ -119,6 +154,15 @@ TEST_F(GiftTest, AGiftLevelIsBoughtOnTheBoardAndThePopupTurnsTheOldValueIntoTheN
     EXPECT_EQ(run.room().shownTab(), 2);
     EXPECT_TRUE(run.harness.describe("skill_bar1").visible);
     EXPECT_FALSE(run.harness.describe("scroller").visible);
+    // Slid in, the board rests whole and in its place.
+    const double restX = run.harness.describe("skill_bar1").bounds.x;
+    for (int wait : {0, 10, 10, 10}) {
+        run.harness.frames(wait);
+        const double shown = run.harness.describe("skill_bar.skill_board").alpha *
+                             run.harness.describe("skill_bar.skill_board._in").alpha;
+        EXPECT_DOUBLE_EQ(shown, 1);
+        EXPECT_DOUBLE_EQ(run.harness.describe("skill_bar1").bounds.x, restX);
+    }
 
     run.tap("skill_bar1._in_lvup");
     EXPECT_EQ(run.harness.state().popup, GameScene::giftLevelUp);

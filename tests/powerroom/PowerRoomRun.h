@@ -20,8 +20,8 @@ namespace vellmoor::testing {
 /// the title first, as a player's launch does.
 class PowerRoomRun {
 public:
-    explicit PowerRoomRun(bool withTitle = false)
-        : harness(HarnessOptions{.dataDir = folder.path, .bundle = std::filesystem::current_path()},
+    explicit PowerRoomRun(bool withTitle = false, ScreenSize screen = {})
+        : harness(HarnessOptions{.dataDir = folder.path, .screen = screen, .bundle = std::filesystem::current_path()},
                   gameEntry([withTitle](SceneController& scenes) {
                       scenes.registScence(Scene::GameScene, [] { return std::make_shared<GameScene>(); });
                       if (withTitle) {

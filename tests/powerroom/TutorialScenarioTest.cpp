@@ -99,5 +99,26 @@ TEST(TutorialScenario, APowerRoomBuiltAfterTheFirstUnlockResumesAtTheTappingStep
     ASSERT_GT(run.until([&] { return room.tutorialState() == 5; }, 100), 75 - testing::PowerRoomRun::settleFrames);
 }
 
+TEST(TutorialScenario, TheTapPointerShowsWhereTapsCountOnEveryScreen) {
+    for (const ScreenSize screen : {ScreenSize{640, 960}, ScreenSize{640, 1160}, ScreenSize{720, 960}}) {
+        PowerRoomRun run(false, screen);
+        auto save = testing::machines({1});
+        save["tutorial_flg"] = std::int64_t{1};
+        run.start(save);
+        ASSERT_GT(run.until([&] { return run.room().tutorialState() == 5; }, 100), 0);
+        const auto taps = [&] { return std::get<std::vector<double>>(run.harness.saveData().at("tassei_cnt"))[3]; };
+        // The pointer, and the top and the foot of the room as this screen shows them.
+        const Rect pointer = run.harness.describe("_tutorial_2").bounds;
+        const double top = -(screen.height - 960) / 2.0 + 130;
+        for (const Point at :
+             {Point{pointer.x + pointer.width / 2, pointer.y + pointer.height / 2}, Point{320, top}, Point{320, 390}}) {
+            const double before = taps();
+            run.harness.tap(at);
+            run.harness.frames(1);
+            EXPECT_EQ(taps(), before + 1) << screen.width << " x " << screen.height << " at " << at.x << ", " << at.y;
+        }
+    }
+}
+
 } // namespace
 } // namespace vellmoor
