@@ -55,6 +55,8 @@ void DougaPop::_set() {
     _mizo.stopAt(liveLook);
     closeLook.stopAt(liveLook);
     open();
+    // The offer's buttons answer from the first frame of the opening; the close button acts only once it rests open.
+    registerButtons();
     int unlocked = 0;
     const auto& kaihou = main().so->keys().vector(IntVectorKey::kaihouFlg);
     for (int machine = 1; machine <= Main::max_setsubi && machine < static_cast<int>(kaihou.size()); ++machine) {
@@ -95,13 +97,14 @@ void DougaPop::_douga_kanryo() {
     _mizo.stopAt(secondLook);
     closeLook.stopAt(secondLook);
     open();
+    closeOnTap(toClose);
     main().pro->_douga_saisei();
     bachibachi.show();
     bachibachi.playFrom(1);
     _get_money.setMarkup(_get_money_str);
 }
 
-void DougaPop::onOpened() {
+void DougaPop::registerButtons() {
     closeOnTap(toClose);
     if (look == Look::offer) {
         listen(toShicho, [this] {

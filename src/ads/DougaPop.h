@@ -35,7 +35,9 @@ public:
 private:
     enum class Look { offer, noVideo, done };
 
-    void onOpened() override;
+    /// The close button, and in the offer the watch button; registering again changes nothing.
+    void registerButtons();
+    void onOpened() override { registerButtons(); }
     void onClosing() override;
     void onClosed() override;
 

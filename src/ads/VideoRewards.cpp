@@ -1,6 +1,7 @@
 #include "ads/VideoRewards.h"
 
 #include "ads/AdManager.h"
+#include "ads/AdText.h"
 #include "ads/BaseInterAdMC.h"
 #include "runtime/Platform.h"
 #include "runtime/services/Device.h"
@@ -26,23 +27,6 @@ constexpr std::string_view dialogBody =
     "動画を最後まで見ずに停止すると、報酬がもらえないことがあります。よろしいですか？";
 constexpr std::string_view dialogStop = "停止する";
 constexpr std::string_view dialogKeepWatching = "視聴を続ける";
-
-/// The descriptor without any blank, so that its entries can be matched however they are laid out.
-std::string squeezed(std::string_view text) {
-    static constexpr std::string_view ideographicSpace = "\u3000";
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r' || c == '\t' || c == ' ') continue;
-        if (text.substr(i, ideographicSpace.size()) == ideographicSpace) {
-            i += ideographicSpace.size() - 1;
-            continue;
-        }
-        result.push_back(c);
-    }
-    return result;
-}
 
 std::string between(const std::string& text, const std::string& before, std::string_view after) {
     const auto start = text.find(before);
@@ -83,7 +67,7 @@ void VideoRewards::reset() {
 }
 
 VideoRewards::Ids VideoRewards::readIds(std::string_view descriptor, bool iOS) {
-    const auto text = squeezed(descriptor);
+    const auto text = adtext::withoutBlanks(descriptor);
     if (iOS) return {plistValue(text, applicationIdKey), plistValue(text, placementIdKey)};
     return {manifestValue(text, applicationIdKey), manifestValue(text, placementIdKey)};
 }

@@ -4,6 +4,7 @@
 #include "ads/AdManager.h"
 #include "ads/BaseInterAdMC.h"
 #include "platform/headless/Harness.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
 #include "system/scene/IFScene.h"
@@ -15,25 +16,6 @@
 
 namespace vellmoor {
 namespace {
-
-class StillScene final : public IFScene {
-public:
-    explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
-
-void registerStill(SceneController& controller) {
-    for (const auto scene : {Scene::GameScene, Scene::TitleScene, Scene::ZentaiScene, Scene::TasseiScene}) {
-        controller.registScence(scene, [scene] { return std::make_shared<StillScene>(scene); });
-    }
-}
 
 class InterstitialRulesTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "ads/VideoRewards.h"
 #include "platform/headless/Harness.h"
 #include "runtime/display/Clip.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
 #include "system/MainShori.h"
@@ -48,25 +49,6 @@ TEST(VideoIds, AreReadFromEitherFormOfTheDescriptor) {
         const auto ids = VideoRewards::readIds(c.descriptor, c.iOS);
         EXPECT_EQ(ids.application, c.application) << c.descriptor;
         EXPECT_EQ(ids.placement, c.placement) << c.descriptor;
-    }
-}
-
-class StillScene final : public IFScene {
-public:
-    explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
-
-void registerStill(SceneController& controller) {
-    for (const auto scene : {Scene::GameScene, Scene::TitleScene, Scene::ZentaiScene, Scene::TasseiScene}) {
-        controller.registScence(scene, [scene] { return std::make_shared<StillScene>(scene); });
     }
 }
 

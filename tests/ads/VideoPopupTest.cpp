@@ -97,6 +97,21 @@ TEST_F(VideoPopupTest, AWatchedFilmPaysTheOfferOnceAndStartsTheWait) {
     EXPECT_EQ(harness->state().popup, 0);
 }
 
+TEST_F(VideoPopupTest, TheWatchButtonAnswersWhileTheOfferOpensButTheCloseButtonWaits) {
+    harness->tap(harness->pointOf("header.douga"));
+    harness->frames(3);
+    ASSERT_EQ(popup().state(), Popup::State::opening);
+    harness->tap(harness->pointOf("douga_pop._in.toClose"));
+    harness->frames(1);
+    EXPECT_NE(popup().state(), Popup::State::closing) << "a close tap during the opening is ignored";
+    harness->tap(harness->pointOf("douga_pop._in.toShicho"));
+    EXPECT_TRUE(harness->state().video);
+    harness->tap(harness->pointOf("/HouseFilm.close_btn"));
+    harness->tap(harness->pointOf("/HouseFilm.dialog.stop_btn"));
+    harness->frames(20);
+    EXPECT_EQ(popup().state(), Popup::State::open) << "a stopped film leaves the offer that was still opening";
+}
+
 TEST_F(VideoPopupTest, AStoppedFilmPaysNothingAndClosesTheOffer) {
     openOffer();
     const double before = waitStart();
