@@ -151,15 +151,20 @@ void VideoRewards::onFinished(bool watchedToTheEnd, bool callToActionTapped) {
             calledActive = true;
             main->chudanFlg = 1;
             MainShori::_active(*main);
+            // A resume that restarts the title after a long absence, or that ends the push-permission request, stops
+            // before it gives the rules back; no film plays any more, so they come back here.
+            if (MainShori::fukkiVideo && main->chudanFlg == 0) restoreRules();
         }
         return;
     }
-    if (main->chudanFlg == 0) {
-        MainShori::fukkiVideo = false;
-        main->adManager->interAdMC->setChudanFukkiOn(MainShori::chudanFukkiOn);
-        main->adManager->interAdMC->setHouchiOn(MainShori::houchiOn);
-    }
+    if (main->chudanFlg == 0) restoreRules();
     main->adManager->_adActiveAll();
+}
+
+void VideoRewards::restoreRules() {
+    MainShori::fukkiVideo = false;
+    main->adManager->interAdMC->setChudanFukkiOn(MainShori::chudanFukkiOn);
+    main->adManager->interAdMC->setHouchiOn(MainShori::houchiOn);
 }
 
 void VideoRewards::removeAllEventListener() {

@@ -182,6 +182,23 @@ TEST_F(RewardedVideoTest, OnIOSTheAppPausesForTheFilmAndResumesOnceWithoutARetur
     EXPECT_EQ(main().chudanFlg, 0);
 }
 
+TEST_F(RewardedVideoTest, OnIOSAFilmOutlastingTheLongAbsenceRestartsAtTheTitleWithTheRulesBack) {
+    start(DeviceKind::Ios);
+    ASSERT_TRUE(play());
+    harness->frames(20);
+    harness->away(1000);
+    harness->frames(20 * 11);
+    tapFilm("close_btn");
+    EXPECT_EQ(results, std::vector<bool>{true});
+    harness->frames(30);
+    ASSERT_NE(main().sceneController->currentScene(), nullptr);
+    EXPECT_EQ(main().sceneController->currentScene()->scene(), Scene::TitleScene)
+        << "the long absence restarts the title";
+    EXPECT_TRUE(interstitial().getChudanFukkiOn()) << "no film plays, so its rules are back";
+    EXPECT_TRUE(interstitial().getHouchiOn());
+    EXPECT_FALSE(MainShori::fukkiVideo);
+}
+
 TEST_F(RewardedVideoTest, OnAndroidAFilmThatEndsWhilePausedRestoresTheRulesAtTheResume) {
     start(DeviceKind::Android);
     main().ad_fotter->_start();
