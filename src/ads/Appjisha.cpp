@@ -42,6 +42,10 @@ Appjisha::Appjisha(Main& main, Stage& stage, const std::string& domain, int appI
     _in.moveBy(-side, -up);
     _in.setScaleX((displayWidth - 20) / std::max(1.0, _in.localBounds().width));
     _in.setScaleY((displaynHeight - 120) / std::max(1.0, _in.localBounds().height));
+    // The frame follows the page area, so that it frames the page on every screen.
+    waku.moveBy(-side, -up);
+    waku.setScaleX(_in.scaleX());
+    waku.setScaleY(_in.scaleY());
 
     adUrl = "http://" + domain + "/prof/index_ver3.php?app_id=" + std::to_string(appID) + "&v_no=" + vNo +
             "&width=620&height=" + std::to_string(displaynHeight - 120) +

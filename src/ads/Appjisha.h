@@ -57,6 +57,7 @@ private:
     Clip& haikei = clip("haikei");
     Clip& close_btn = clip("close_btn");
     Clip& moji = clip("moji");
+    Node& waku = child<Node>("waku"); // the frame around the page
     Node& _in = child<Node>("_in");
     Clip& loading = clip("loading");
     Connection closePress;

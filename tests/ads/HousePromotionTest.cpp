@@ -276,6 +276,36 @@ TEST_F(HousePromotionTest, AppWallShowsTheGoodPageThatFollowsAFailedOne) {
     EXPECT_GE(wall.adZengamen->webView()->viewport().y, 0);
 }
 
+TEST_F(HousePromotionTest, AppWallFramesItsPageOnEveryScreen) {
+    for (const ScreenSize screen : {ScreenSize{640, 960}, ScreenSize{640, 1160}, ScreenSize{720, 960}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        HarnessOptions options;
+        options.dataDir = data.path;
+        options.screen = screen;
+        options.bundle = std::filesystem::current_path();
+        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
+        harness->launch();
+        harness->frames(40);
+        ads()._start_jishaWall();
+        const Rect page = harness->describe("/Appjisha._in").bounds;
+        const Rect frame = harness->describe("/Appjisha.waku").bounds;
+        // The visible screen in stage units, around the centred stage.
+        const double visibleWidth = 960.0 * screen.width / screen.height;
+        const double width = std::max(640.0, visibleWidth);
+        const double height = std::max(960.0, 640.0 * screen.height / screen.width);
+        const Rect visible{(640 - width) / 2, (960 - height) / 2, width, height};
+        EXPECT_LT(frame.x, page.x);
+        EXPECT_LT(frame.y, page.y);
+        EXPECT_GT(frame.x + frame.width, page.x + page.width);
+        EXPECT_GT(frame.y + frame.height, page.y + page.height);
+        EXPECT_GE(frame.x, visible.x - 0.5);
+        EXPECT_GE(frame.y, visible.y - 0.5);
+        EXPECT_LE(frame.x + frame.width, visible.x + visible.width + 0.5);
+        EXPECT_LE(frame.y + frame.height, visible.y + visible.height + 0.5);
+        harness->kill();
+    }
+}
+
 TEST_F(HousePromotionTest, AppWallStaysOpenOnAFailureAndTriesAgainNextTime) {
     for (const std::string& host : {std::string(), "127.0.0.1:" + std::to_string(refusingPort())}) {
         SCOPED_TRACE(host);
