@@ -35,6 +35,8 @@ public:
 private:
     enum class Look { offer, noVideo, done };
 
+    /// Opens the offer or the look without a video: the same panel, with the buttons live or greyed.
+    void openAsking(Look asked);
     /// The close button, and in the offer the watch button; registering again changes nothing.
     void registerButtons();
     void onOpened() override { registerButtons(); }
