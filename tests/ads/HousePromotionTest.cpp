@@ -302,6 +302,11 @@ TEST_F(HousePromotionTest, AppWallFramesItsPageOnEveryScreen) {
         EXPECT_GE(frame.y, visible.y - 0.5);
         EXPECT_LE(frame.x + frame.width, visible.x + visible.width + 0.5);
         EXPECT_LE(frame.y + frame.height, visible.y + visible.height + 0.5);
+
+        // The close button takes a press a little beyond its picture (a circle 64 across), as a finger gives it.
+        const Rect close = harness->describe("/Appjisha.close_btn").bounds;
+        harness->tap({close.x + close.width / 2, close.y + close.height / 2 + 38});
+        EXPECT_FALSE(ads()._is_disp_jishaWall());
         harness->kill();
     }
 }
