@@ -95,9 +95,10 @@ public:
 
 class HousePromotionTest : public ::testing::Test {
 protected:
-    void start(const std::string& appServer) {
+    void start(const std::string& appServer, ScreenSize screen = {}) {
         HarnessOptions options;
         options.dataDir = data.path;
+        options.screen = screen;
         options.appServer = appServer;
         options.bundle = std::filesystem::current_path();
         harness = std::make_unique<Harness>(options, gameEntry(registerStill));
@@ -279,13 +280,7 @@ TEST_F(HousePromotionTest, AppWallShowsTheGoodPageThatFollowsAFailedOne) {
 TEST_F(HousePromotionTest, AppWallFramesItsPageOnEveryScreen) {
     for (const ScreenSize screen : {ScreenSize{640, 960}, ScreenSize{640, 1160}, ScreenSize{720, 960}}) {
         SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
-        HarnessOptions options;
-        options.dataDir = data.path;
-        options.screen = screen;
-        options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
-        harness->launch();
-        harness->frames(40);
+        start("", screen);
         ads()._start_jishaWall();
         const Rect page = harness->describe("/Appjisha._in").bounds;
         const Rect frame = harness->describe("/Appjisha.waku").bounds;
