@@ -149,5 +149,21 @@ TEST_F(VideoPopupTest, AStoppedFilmPaysNothingAndClosesTheOffer) {
     EXPECT_LT(harness->state().power - power, reward / 10);
 }
 
+TEST_F(VideoPopupTest, AFilmThatOutlivesItsSceneEndsWithoutCallingIntoIt) {
+    openOffer();
+    harness->tap(harness->pointOf("douga_pop._in.toShicho"));
+    ASSERT_TRUE(harness->state().video);
+    // Away long enough for the return to restart at the title: the scene that asked for the film is torn down.
+    harness->away(1000);
+    harness->frames(60);
+    ASSERT_TRUE(harness->state().video);
+    harness->frames(20 * 11);
+    const auto power = harness->state().power;
+    harness->tap(harness->pointOf("/HouseFilm.close_btn"));
+    harness->frames(20);
+    EXPECT_FALSE(harness->state().video);
+    EXPECT_LT(harness->state().power - power, main().pro->_douga_point_keisan(7200)) << "the offer went with its scene";
+}
+
 } // namespace
 } // namespace vellmoor
