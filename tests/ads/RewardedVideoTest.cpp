@@ -199,6 +199,22 @@ TEST_F(RewardedVideoTest, OnIOSAFilmOutlastingTheLongAbsenceRestartsAtTheTitleWi
     EXPECT_FALSE(MainShori::fukkiVideo);
 }
 
+TEST_F(RewardedVideoTest, TheFilmStandsStillWhileTheAppIsAwayHoweverLong) {
+    for (const DeviceKind device : {DeviceKind::Ios, DeviceKind::Linux}) {
+        SCOPED_TRACE(static_cast<int>(device));
+        harness.reset();
+        start(device);
+        ASSERT_TRUE(play());
+        harness->frames(20 * 3);
+        const int left = harness->houseFilm().secondsLeft();
+        ASSERT_GT(left, 0);
+        harness->away(3e8); // some ten years: a second's tick all that while would never end
+        EXPECT_EQ(harness->houseFilm().secondsLeft(), left);
+        harness->frames(20 * 2);
+        EXPECT_LT(harness->houseFilm().secondsLeft(), left) << "and goes on when the player is back";
+    }
+}
+
 TEST_F(RewardedVideoTest, OnAndroidAFilmThatEndsWhilePausedRestoresTheRulesAtTheResume) {
     start(DeviceKind::Android);
     main().ad_fotter->_start();
