@@ -132,6 +132,29 @@ TEST_F(ZentaiSceneTest, TheGiftLogsLeaveTheGaugesFiguresInSightOnEveryScreen) {
     }
 }
 
+TEST_F(ZentaiSceneTest, TheNewestPagesStandClearOfTheButtonsOverThem) {
+    // What a page draws near the bottom corners and the middle, where the zoom and charge buttons of every page sit.
+    struct Case {
+        int level;
+        std::vector<std::string> parts;
+    };
+    for (const Case& c : {Case{6, {"_fukei.machine3"}},
+                          Case{13, {"_fukei._foot1", "_fukei._foot2", "_fukei._foot3", "_fukei._foot4"}}}) {
+        SCOPED_TRACE(c.level);
+        enter(c.level, 1e12);
+        const Rect charge = harness->describe("_charge._in1.charger.toCharge._in.button").bounds;
+        const Rect zoomIn = harness->describe("_zoomin._zoom1").bounds;
+        for (const std::string& part : c.parts) {
+            SCOPED_TRACE(part);
+            const ObjectInfo drawn = harness->describe(part);
+            ASSERT_TRUE(drawn.visible);
+            EXPECT_FALSE(overlaps(drawn.bounds, charge));
+            EXPECT_FALSE(overlaps(drawn.bounds, zoomIn));
+        }
+        harness.reset();
+    }
+}
+
 TEST_F(ZentaiSceneTest, AHiddenZoomButtonLeavesNothingOfItselfOnScreen) {
     enter(1, 1e12); // one page only: both zoom buttons hidden
     const auto& overlay = dynamic_cast<const Container&>(harness->find("_zoomin"));
