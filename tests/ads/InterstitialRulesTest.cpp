@@ -4,6 +4,8 @@
 #include "ads/AdManager.h"
 #include "ads/BaseInterAdMC.h"
 #include "platform/headless/Harness.h"
+#include "platform/standins/StandInExtensions.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
 #include "system/scene/IFScene.h"
@@ -15,25 +17,6 @@
 
 namespace vellmoor {
 namespace {
-
-class StillScene final : public IFScene {
-public:
-    explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
-
-void registerStill(SceneController& controller) {
-    for (const auto scene : {Scene::GameScene, Scene::TitleScene, Scene::ZentaiScene, Scene::TasseiScene}) {
-        controller.registScence(scene, [scene] { return std::make_shared<StillScene>(scene); });
-    }
-}
 
 class InterstitialRulesTest : public ::testing::Test {
 protected:
@@ -80,6 +63,28 @@ TEST_F(InterstitialRulesTest, TheIdleLookShowsAfterAMinuteOfFramesWithoutATouch)
     EXPECT_FALSE(showing());
     harness->frames(1199);
     EXPECT_FALSE(showing());
+}
+
+TEST_F(InterstitialRulesTest, BothLooksFrameTheWholeRectangleAdvert) {
+    for (const bool idle : {false, true}) {
+        SCOPED_TRACE(idle ? "idle look" : "switch look");
+        if (idle) {
+            harness->frames(1200);
+        } else {
+            ASSERT_TRUE(main().adManager->_start_interAdMC());
+        }
+        ASSERT_TRUE(showing());
+        const auto advert = harness->standIns().rectangle();
+        ASSERT_TRUE(advert.has_value());
+        EXPECT_EQ(advert->height, advert->width / 1.2) << "a 6:5 view";
+        const Rect frame = harness->describe("/InterAdMC.waku").bounds;
+        EXPECT_GT(advert->x, frame.x);
+        EXPECT_GT(advert->y, frame.y);
+        EXPECT_LT(advert->x + advert->width, frame.x + frame.width);
+        EXPECT_LT(advert->y + advert->height, frame.y + frame.height);
+        harness->tap(harness->pointOf("/InterAdMC.close_btn"));
+        ASSERT_FALSE(showing());
+    }
 }
 
 TEST_F(InterstitialRulesTest, WithTheIdleSwitchOffNothingIsCountedAndTurningItOnStartsFromZero) {

@@ -8,6 +8,7 @@
 #include "ads/VideoRewards.h"
 #include "platform/headless/Harness.h"
 #include "runtime/display/Clip.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
 #include "system/MainShori.h"
@@ -48,25 +49,6 @@ TEST(VideoIds, AreReadFromEitherFormOfTheDescriptor) {
         const auto ids = VideoRewards::readIds(c.descriptor, c.iOS);
         EXPECT_EQ(ids.application, c.application) << c.descriptor;
         EXPECT_EQ(ids.placement, c.placement) << c.descriptor;
-    }
-}
-
-class StillScene final : public IFScene {
-public:
-    explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
-
-void registerStill(SceneController& controller) {
-    for (const auto scene : {Scene::GameScene, Scene::TitleScene, Scene::ZentaiScene, Scene::TasseiScene}) {
-        controller.registScence(scene, [scene] { return std::make_shared<StillScene>(scene); });
     }
 }
 
@@ -198,6 +180,23 @@ TEST_F(RewardedVideoTest, OnIOSTheAppPausesForTheFilmAndResumesOnceWithoutARetur
     EXPECT_TRUE(interstitial().getChudanFukkiOn());
     EXPECT_TRUE(interstitial().getHouchiOn());
     EXPECT_EQ(main().chudanFlg, 0);
+}
+
+TEST_F(RewardedVideoTest, OnIOSAFilmOutlastingTheLongAbsenceRestartsAtTheTitleWithTheRulesBack) {
+    start(DeviceKind::Ios);
+    ASSERT_TRUE(play());
+    harness->frames(20);
+    harness->away(1000);
+    harness->frames(20 * 11);
+    tapFilm("close_btn");
+    EXPECT_EQ(results, std::vector<bool>{true});
+    harness->frames(30);
+    ASSERT_NE(main().sceneController->currentScene(), nullptr);
+    EXPECT_EQ(main().sceneController->currentScene()->scene(), Scene::TitleScene)
+        << "the long absence restarts the title";
+    EXPECT_TRUE(interstitial().getChudanFukkiOn()) << "no film plays, so its rules are back";
+    EXPECT_TRUE(interstitial().getHouchiOn());
+    EXPECT_FALSE(MainShori::fukkiVideo);
 }
 
 TEST_F(RewardedVideoTest, OnAndroidAFilmThatEndsWhilePausedRestoresTheRulesAtTheResume) {
