@@ -32,8 +32,11 @@ constexpr double launchBudget = 400;
 constexpr double firstBuildBudget = 200;
 constexpr double laterBuildBudget = 30;
 constexpr double memoryBudget = 150;
-/// What 200 switches may add and still count as no growth: the allocator's own slack, far below any leak of a scene.
-constexpr double growthAllowance = 1;
+/// What the switches after the first stretch may add and still count as no growth, in megabytes: for the bytes
+/// allocated, rounding; for the resident pages, the allocator's slack among small blocks. Far below any leak of a
+/// scene, which grows by its size at every switch.
+constexpr double allocatedAllowance = 1;
+constexpr double residentAllowance = 4;
 constexpr int memorySwitches = 200;
 constexpr int memorySampleEvery = 50;
 constexpr int launchRuns = 5;
@@ -101,7 +104,8 @@ void say(const std::string& line) {
 
 std::string timingLine(const char* what, const SwitchTiming& t) {
     std::ostringstream line;
-    line << what << ' ' << t.build << ' ' << t.started << ' ' << t.shown << ' ' << t.frames << ' ' << t.coverFrame;
+    line << what << ' ' << t.build << ' ' << t.started << ' ' << t.shown << ' ' << t.frames << ' ' << t.coverFrame
+         << ' ' << t.buildStep;
     return line.str();
 }
 
@@ -267,11 +271,12 @@ void reportScenes() {
     std::printf("\nBuilding a scene and its first picture, milliseconds, median of %d processes each "
                 "(budget %g the first time, %g after)\n",
                 sceneRuns, firstBuildBudget, laterBuildBudget);
-    std::printf("  'build': the frame that makes the scene, stepped and drawn; 'shown': from the request to the first "
-                "picture without the cover,\n  every frame of the cover stepped and drawn ('cover': one such "
-                "frame); the budget is read against 'build'\n");
-    std::printf("%-14s %8s %8s %8s %6s %7s | %8s %8s %8s %6s %7s | %7s  %s\n", "scene", "build", "started", "shown",
-                "frames", "cover", "build", "started", "shown", "frames", "cover", "copy", "first / after");
+    std::printf("  'build': the frame that makes the scene ('step' of it) and draws its first picture under the cover; "
+                "'shown': from the request\n  to the first picture without the cover, every frame of the cover "
+                "stepped and drawn ('cover': the median such frame)\n");
+    std::printf("%-12s %7s %6s %7s %7s %4s %5s | %7s %6s %7s %7s %4s %5s | %6s  %-15s  %s\n", "first time:", "build",
+                "step", "started", "shown", "frms", "cover", "after:", "step", "started", "shown", "frms", "cover",
+                "copy", "build first/after", "shown first/after");
     for (const Scene scene : everyScene) {
         std::map<std::string, std::vector<std::vector<double>>> runs;
         std::vector<double> copy;
@@ -285,13 +290,13 @@ void reportScenes() {
             for (const auto& numbers : runs[when]) values.push_back(numbers.at(index));
             return median(values);
         };
-        std::printf("%-14s", std::string(sceneName(scene)).c_str());
-        for (const char* when : {"first", "after"}) {
-            std::printf(" %8.2f %8.2f %8.2f %6.0f %7.2f %s", column(when, 0), column(when, 1), column(when, 2),
-                        column(when, 3), column(when, 4), std::strcmp(when, "first") == 0 ? "|" : "");
-        }
-        std::printf("| %7.3f  %s / %s\n", median(copy), verdict(column("first", 0) <= firstBuildBudget),
-                    verdict(column("after", 0) <= laterBuildBudget));
+        std::printf("%-12s", std::string(sceneName(scene)).c_str());
+        for (const char* when : {"first", "after"})
+            std::printf(" %7.2f %6.2f %7.2f %7.2f %4.0f %5.2f |", column(when, 0), column(when, 5), column(when, 1),
+                        column(when, 2), column(when, 3), column(when, 4));
+        std::printf(" %6.3f  %-6s / %-6s  %-6s / %-6s\n", median(copy), verdict(column("first", 0) <= firstBuildBudget),
+                    verdict(column("after", 0) <= laterBuildBudget), verdict(column("first", 2) <= firstBuildBudget),
+                    verdict(column("after", 2) <= laterBuildBudget));
     }
 }
 
@@ -301,11 +306,15 @@ void reportMemory() {
     std::printf("\nMemory at 640x960, megabytes (budget %g resident once every scene is shown, and no growth over %d "
                 "more switches)\n",
                 memoryBudget, memorySwitches);
-    std::printf("  every scene shown: resident %7.1f, allocated %7.1f  %s\n", visited.numbers.at(0),
-                visited.numbers.at(1), verdict(visited.numbers.at(0) <= memoryBudget));
     std::vector<const Arrival*> later;
-    for (const Arrival& arrival : lines)
-        if (arrival.word == "later") later.push_back(&arrival);
+    double most = visited.numbers.at(0);
+    for (const Arrival& arrival : lines) {
+        if (arrival.word != "later") continue;
+        later.push_back(&arrival);
+        most = std::max(most, arrival.numbers.at(0));
+    }
+    std::printf("  every scene shown: resident %7.1f, allocated %7.1f; the most resident at any sample %.1f  %s\n",
+                visited.numbers.at(0), visited.numbers.at(1), most, verdict(most <= memoryBudget));
     for (std::size_t index = 0; index < later.size(); ++index)
         std::printf("  after %3zu more switches: resident %7.1f, allocated %7.1f\n", (index + 1) * memorySampleEvery,
                     later[index]->numbers.at(0), later[index]->numbers.at(1));
@@ -315,7 +324,7 @@ void reportMemory() {
         const double heap = later.back()->numbers.at(1) - later.front()->numbers.at(1);
         std::printf("  growth over the last %d switches: resident %+.2f, allocated %+.2f  %s\n",
                     memorySwitches - memorySampleEvery, resident, heap,
-                    verdict(heap <= growthAllowance && resident <= 2 * growthAllowance));
+                    verdict(heap <= allocatedAllowance && resident <= residentAllowance));
     }
     std::printf("  plain copy of the frame in the same run: %.3f ms\n", line(lines, "copy").numbers.at(0));
 }

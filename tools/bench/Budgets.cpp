@@ -64,6 +64,7 @@ double DrawnGame::launch() {
 double DrawnGame::frame() {
     const Clock::time_point start = Clock::now();
     game.frames(1);
+    lastStep = millisecondsSince(start);
     if (!game.stage()) throw std::runtime_error("the game ended itself");
     list = game.stage()->drawList();
     drawing.render(list, options.screen.width, options.screen.height);
@@ -108,6 +109,7 @@ SwitchTiming DrawnGame::switchTo(std::optional<vellmoor::Scene> scene) {
         if (!built && scenes().currentScene()) {
             built = true;
             timing.build = took;
+            timing.buildStep = lastStep;
             plain = false;
         }
         if (!wasStarted && scenes().is_start()) {

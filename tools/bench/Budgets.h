@@ -30,6 +30,8 @@ using Clock = std::chrono::steady_clock;
 struct SwitchTiming {
     /// The frame in which the new scene is made and put under the cover, with its picture.
     double build = 0;
+    /// Of which the step, which makes the scene; the rest is drawing it.
+    double buildStep = 0;
     /// From the request to the drawn frame in which the scene starts, under the opening cover.
     double started = 0;
     /// From the request to the first drawn frame without the cover: the scene's own first picture.
@@ -68,6 +70,8 @@ public:
 
 private:
     [[nodiscard]] bool covered() const;
+
+    double lastStep = 0;
 
     Options options;
     Harness game;
