@@ -78,11 +78,11 @@ std::filesystem::path freshFolder(const std::string& name) {
     return path;
 }
 
-DrawnGame::Options gameOptions(const std::filesystem::path& folder) {
-    return {.dataDir = folder, .bundle = std::filesystem::current_path(), .save = playerSave()};
+DrawnGame::Options gameOptions(const std::filesystem::path& folder, ScreenSize screen = {640, 960}) {
+    return {.dataDir = folder, .bundle = std::filesystem::current_path(), .save = playerSave(), .screen = screen};
 }
 
-/// The plain copy of a finished 640 x 960 screen, in milliseconds: the least that a host does to show a frame.
+/// The plain copy of the finished screen, in milliseconds: the least that a host does to show a frame.
 double plainCopy(const Renderer& renderer) {
     const Bitmap& screen = renderer.screen();
     const std::size_t pixels = static_cast<std::size_t>(screen.width()) * static_cast<std::size_t>(screen.height());
@@ -121,10 +121,10 @@ int launchChild() {
     return 0;
 }
 
-int sceneChild(int token) {
+int sceneChild(int token, ScreenSize screen) {
     const auto scene = static_cast<Scene>(token);
     const auto folder = freshFolder("scene");
-    DrawnGame game(gameOptions(folder));
+    DrawnGame game(gameOptions(folder, screen));
     game.launch();
     // The launch's own switch is the title's first build.
     const SwitchTiming title = game.switchTo(std::nullopt);
@@ -267,10 +267,10 @@ void reportLaunch() {
     std::printf("  plain copy of the frame in the same run                                %8.3f\n", median(copy));
 }
 
-void reportScenes() {
-    std::printf("\nBuilding a scene and its first picture, milliseconds, median of %d processes each "
+void reportScenes(ScreenSize screen) {
+    std::printf("\nBuilding a scene and its first picture at %dx%d, milliseconds, median of %d processes each "
                 "(budget %g the first time, %g after)\n",
-                sceneRuns, firstBuildBudget, laterBuildBudget);
+                screen.width, screen.height, sceneRuns, firstBuildBudget, laterBuildBudget);
     std::printf("  'build': the frame that makes the scene ('step' of it) and draws its first picture under the cover; "
                 "'shown': from the request\n  to the first picture without the cover, every frame of the cover "
                 "stepped and drawn ('cover': the median such frame)\n");
@@ -281,7 +281,8 @@ void reportScenes() {
         std::map<std::string, std::vector<std::vector<double>>> runs;
         std::vector<double> copy;
         for (int run = 0; run < sceneRuns; ++run) {
-            const auto lines = runChild({"scene", std::to_string(static_cast<int>(scene))});
+            const auto lines = runChild({"scene", std::to_string(static_cast<int>(scene)), std::to_string(screen.width),
+                                         std::to_string(screen.height)});
             for (const char* when : {"first", "after"}) runs[when].push_back(line(lines, when).numbers);
             copy.push_back(line(lines, "copy").numbers.at(0));
         }
@@ -379,7 +380,8 @@ void reportIdle() {
 int runBudgetChild(const std::string& what, const std::vector<std::string>& arguments) {
     try {
         if (what == "launch") return launchChild();
-        if (what == "scene" && !arguments.empty()) return sceneChild(std::stoi(arguments.front()));
+        if (what == "scene" && arguments.size() == 3)
+            return sceneChild(std::stoi(arguments[0]), {std::stoi(arguments[1]), std::stoi(arguments[2])});
         if (what == "memory") return memoryChild();
 #if defined(VELLMOOR_BENCH_DESKTOP)
         if (what == "idle") return idleChild();
@@ -395,7 +397,8 @@ int runBudgetChild(const std::string& what, const std::vector<std::string>& argu
 int reportBudgets() {
     try {
         reportLaunch();
-        reportScenes();
+        reportScenes({640, 960});
+        reportScenes({1080, 1920});
         reportMemory();
         reportIdle();
     } catch (const std::exception& error) {

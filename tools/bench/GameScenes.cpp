@@ -75,12 +75,14 @@ SaveValues restored(std::int64_t level) {
 const Registration title("title", sceneOf<TitleScene>());
 const Registration ending("ending", sceneOf<EndingScene>(25));
 const Registration achievements("achievements", sceneOf<TasseiScene>(0, restored(9)));
-// The farthest town page drawn so far, with its two restored levels running.
+// The farthest town page drawn so far (the third), with its two restored levels running.
 const Registration town("town", sceneOf<ZentaiScene>(0, {{"fukkou_lv", SaveValue(std::int64_t{9})}}));
-// The other pages as the player reaches them: the dark first page, and the second and fourth with their levels.
+// The other pages as the player reaches them, each the farthest so far: the dark first page, then the second, the
+// fourth and the fifth with their restored levels.
 const Registration townFirst("town, first page, dark", sceneOf<ZentaiScene>(0, restored(0)));
 const Registration townSecond("town, second page", sceneOf<ZentaiScene>(0, restored(4)));
-const Registration townFourth("town, fourth page", sceneOf<ZentaiScene>(0, restored(13)));
+const Registration townFourth("town, fourth page", sceneOf<ZentaiScene>(0, restored(11)));
+const Registration townFifth("town, fifth page", sceneOf<ZentaiScene>(0, restored(13)));
 // The whole town, complete and fully alive: walking, wings beating, the balloon up, every nearer part running.
 const Registration townWhole("town-whole", sceneOf<ZentaiScene>(0, {{"fukkou_lv", SaveValue(std::int64_t{17})}}));
 // A popup over the town: the help pages.
