@@ -76,6 +76,12 @@ void SvgPicture::paint(cairo_t* canvas) const {
     const int width = static_cast<int>(std::ceil(area.width * steadier)) + 1;
     const int height = static_cast<int>(std::ceil(area.height * steadier)) + 1;
     cairo_surface_t* larger = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    if (cairo_surface_status(larger) != CAIRO_STATUS_SUCCESS) {
+        // No memory for the larger drawing: the slow way, then.
+        cairo_surface_destroy(larger);
+        render(canvas);
+        return;
+    }
     cairo_t* drawing = cairo_create(larger);
     cairo_scale(drawing, steadier, steadier);
     cairo_translate(drawing, -area.x, -area.y);
