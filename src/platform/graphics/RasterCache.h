@@ -21,6 +21,12 @@ struct Raster {
     int offsetY;
     /// Every pixel fully opaque: whatever lies beneath it need not be drawn.
     bool opaque = false;
+    /// The upright box, in the raster's own pixels, around every pixel that is not transparent: nothing outside it
+    /// shows. Empty for a raster that shows nothing.
+    Rect inked;
+    /// A large upright rectangle of the raster's own pixels that are all fully opaque, or empty: what lies beneath
+    /// that part of it need not be drawn.
+    Rect cover;
 };
 
 /// Keeps the pixels of every image that is shown, for each scale and colour transform at which it is shown, while the

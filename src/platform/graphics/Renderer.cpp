@@ -6,6 +6,7 @@
 #include "runtime/display/Stage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <thread>
@@ -53,6 +54,9 @@ double area(const Rect& rect) {
 
 /// Threads are worth starting only for an area at least this large.
 constexpr double smallestShared = 150'000; // pixels
+/// How many bands of a shared area each thread paints, give or take, and the fewest rows that a band has.
+constexpr std::size_t bandsEach = 6;
+constexpr double smallestBand = 16;
 
 std::size_t defaultPainters() {
     const std::size_t cores = std::thread::hardware_concurrency();
@@ -112,15 +116,58 @@ struct Renderer::Sprite {
     bool whole = false;
     /// The whole pixels that it may change.
     Rect box;
+    /// Whole pixels of its box that it paints opaquely, hiding what lies beneath; empty when there are none.
+    Rect cover;
 
     bool operator==(const Sprite&) const = default;
-
-    /// Whether it paints every pixel of an area opaquely.
-    [[nodiscard]] bool hides(const Rect& area) const {
-        if (!whole || alpha < 1 || (raster && !raster->opaque)) return false;
-        return box.x <= area.x && box.y <= area.y && box.right() >= area.right() && box.bottom() >= area.bottom();
-    }
 };
+
+namespace {
+
+/// Rows of an area and the first sprite that needs drawing there: the topmost one that covers those rows across the
+/// whole area, or none (`first` past the end) when the rows start from the empty background.
+struct Strip {
+    double top;
+    double bottom;
+    std::size_t first;
+};
+
+template <class Sprites>
+std::vector<Strip> strips(const Sprites& sprites, const Rect& area) {
+    const std::size_t none = sprites.size();
+    struct Span {
+        double top, bottom;
+        std::size_t index;
+    };
+    std::vector<Span> covers;
+    std::vector<double> edges{area.y, area.bottom()};
+    for (std::size_t index = 0; index < sprites.size(); ++index) {
+        const Rect& cover = sprites[index].cover;
+        if (pixels::isEmpty(cover) || cover.x > area.x || cover.right() < area.right()) continue;
+        const double top = std::max(cover.y, area.y), bottom = std::min(cover.bottom(), area.bottom());
+        if (bottom <= top) continue;
+        covers.push_back({top, bottom, index});
+        edges.push_back(top);
+        edges.push_back(bottom);
+    }
+    if (covers.empty()) return {{area.y, area.bottom(), none}};
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<Strip> found;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        std::size_t first = none;
+        for (const Span& span : covers)
+            if (span.top <= edges[i] && span.bottom >= edges[i + 1] && (first == none || span.index > first))
+                first = span.index;
+        if (!found.empty() && found.back().first == first)
+            found.back().bottom = edges[i + 1];
+        else
+            found.push_back({edges[i], edges[i + 1], first});
+    }
+    return found;
+}
+
+} // namespace
 
 Renderer::Renderer()
     : cache(std::make_unique<RasterCache>(
@@ -180,6 +227,7 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
                 sprite.whole = true;
                 sprite.solid = pixels::nearest(pixels::apply(toBitmap, rect));
                 sprite.box = pixels::intersect(sprite.solid, reach);
+                if (sprite.alpha >= 1) sprite.cover = sprite.box;
             } else {
                 sprite.place = toBitmap;
                 sprite.solid = rect;
@@ -194,14 +242,21 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
                                                  raster.offsetX / raster.scale, raster.offsetY / raster.scale});
             const Rect pixelsArea{0, 0, static_cast<double>(raster.pixels.width()),
                                   static_cast<double>(raster.pixels.height())};
+            if (pixels::isEmpty(raster.inked)) continue;
             // Drawn at a scale within one step of this one: shown as it is, on whole pixels.
             if (pixels::isUpright(toBitmap, raster.scale, RasterCache::scaleStep)) {
                 sprite.whole = true;
                 sprite.place = Matrix::translation(std::round(fromRaster.tx), std::round(fromRaster.ty));
-                sprite.box = pixels::intersect(pixels::apply(sprite.place, pixelsArea), reach);
+                sprite.box = pixels::intersect(pixels::apply(sprite.place, raster.inked), reach);
+                if (sprite.alpha >= 1 && !pixels::isEmpty(raster.cover))
+                    sprite.cover = pixels::intersect(pixels::apply(sprite.place, raster.cover), sprite.box);
             } else {
+                // A filtered pixel reads its neighbours: one pixel around the inked ones may still show a little.
+                const Rect& inked = raster.inked;
+                const Rect reads =
+                    pixels::intersect({inked.x - 1, inked.y - 1, inked.width + 2, inked.height + 2}, pixelsArea);
                 sprite.place = fromRaster;
-                sprite.box = pixels::intersect(pixels::outward(pixels::apply(fromRaster, pixelsArea)), reach);
+                sprite.box = pixels::intersect(pixels::outward(pixels::apply(fromRaster, reads)), reach);
             }
         }
         if (!pixels::isEmpty(sprite.box)) sprites.push_back(std::move(sprite));
@@ -212,20 +267,16 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
 void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const Rect& area, bool opaque) const {
     // Paints one area through a context. `ownSources` wraps each raster's pixels in a surface of this thread's own:
     // Cairo shares a source surface's pixman image between the contexts that read it, without a lock.
-    const auto paint = [&](cairo_t* cr, const Rect& part, bool ownSources) {
+    const auto paintRows = [&](cairo_t* cr, const Rect& part, std::size_t first, bool ownSources) {
+        cairo_save(cr);
         cairo_rectangle(cr, part.x, part.y, part.width, part.height);
         cairo_clip(cr);
-
-        // What lies under an opaque sprite that covers the whole area is not drawn: mostly, the backdrop.
-        std::size_t first = sprites.size();
-        while (first > 0 && !sprites[first - 1].hides(part)) --first;
-        if (first == 0) {
+        if (first == sprites.size()) {
             cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             cairo_set_source_rgba(cr, 0, 0, 0, opaque ? 1 : 0);
             cairo_paint(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        } else {
-            --first;
+            first = 0;
         }
 
         for (std::size_t index = first; index < sprites.size(); ++index) {
@@ -282,43 +333,55 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
             }
             cairo_restore(cr);
         }
+        cairo_restore(cr);
+    };
+    // What lies under an opaque sprite is not drawn where that sprite covers the area from side to side: mostly, the
+    // backdrop under the walls and panels that fill the screen's width.
+    const auto paint = [&](cairo_t* cr, const Rect& part, bool ownSources) {
+        for (const Strip& strip : strips(sprites, part))
+            paintRows(cr, {part.x, strip.top, part.width, strip.bottom - strip.top}, strip.first, ownSources);
     };
 
-    const std::size_t bands = area.width * area.height < smallestShared ? 1 : painters;
-    if (bands <= 1) {
+    const std::size_t threads = area.width * area.height < smallestShared ? 1 : painters;
+    if (threads <= 1) {
         Canvas canvas = canvasOn(onto);
         paint(canvas.get(), area, false);
         cairo_surface_flush(onto.surface());
         return;
     }
 
-    // A large area is painted in bands of rows, each by a thread of its own.
+    // A large area is painted in bands of rows. The work is far from even (a band of turning gears costs many times
+    // one of flat panels), so there are several bands for each thread, and each thread takes the next band that
+    // nobody has taken. The calling thread paints too.
     cairo_surface_flush(onto.surface());
-    std::vector<std::exception_ptr> failures(bands);
+    const double rows = std::max(smallestBand, std::ceil(area.height / static_cast<double>(threads * bandsEach)));
+    const auto bands = static_cast<std::size_t>(std::ceil(area.height / rows));
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failures(threads);
+    const auto work = [&](std::size_t worker) {
+        try {
+            // A surface of the thread's own over the whole bitmap, so that every coordinate, and every rounding, is
+            // as it would be on one thread; the band's clip keeps the writes apart.
+            cairo_surface_t* pixels =
+                cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(onto.row(0)), CAIRO_FORMAT_ARGB32,
+                                                    onto.width(), onto.height(), onto.width() * 4);
+            cairo_t* cr = cairo_create(pixels);
+            for (std::size_t band = next++; band < bands; band = next++) {
+                const double top = area.y + rows * static_cast<double>(band);
+                paint(cr, {area.x, top, area.width, std::min(area.bottom(), top + rows) - top}, true);
+            }
+            cairo_destroy(cr);
+            cairo_surface_flush(pixels);
+            cairo_surface_destroy(pixels);
+        } catch (...) {
+            failures[worker] = std::current_exception();
+            next = bands;
+        }
+    };
     {
         std::vector<std::jthread> workers;
-        const double step = std::ceil(area.height / static_cast<double>(bands));
-        for (std::size_t band = 0; band < bands; ++band) {
-            const double top = area.y + step * static_cast<double>(band);
-            const double bottom = std::min(area.bottom(), top + step);
-            if (bottom <= top) break;
-            workers.emplace_back([&, band, top, bottom] {
-                try {
-                    // A surface of the thread's own over the whole bitmap, so that every coordinate, and every
-                    // rounding, is as it would be on one thread; the band's clip keeps the writes apart.
-                    cairo_surface_t* rows = cairo_image_surface_create_for_data(
-                        reinterpret_cast<unsigned char*>(onto.row(0)), CAIRO_FORMAT_ARGB32, onto.width(), onto.height(),
-                        onto.width() * 4);
-                    cairo_t* cr = cairo_create(rows);
-                    paint(cr, {area.x, top, area.width, bottom - top}, true);
-                    cairo_destroy(cr);
-                    cairo_surface_flush(rows);
-                    cairo_surface_destroy(rows);
-                } catch (...) {
-                    failures[band] = std::current_exception();
-                }
-            });
-        }
+        for (std::size_t worker = 1; worker < threads; ++worker) workers.emplace_back(work, worker);
+        work(0);
     }
     cairo_surface_mark_dirty(onto.surface());
     for (const std::exception_ptr& failure : failures)
