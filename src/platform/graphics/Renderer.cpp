@@ -10,6 +10,7 @@
 #include <cmath>
 #include <exception>
 #include <thread>
+#include <unordered_map>
 
 namespace vellmoor {
 
@@ -55,8 +56,8 @@ double area(const Rect& rect) {
 /// Threads are worth starting only for an area at least this large.
 constexpr double smallestShared = 150'000; // pixels
 /// How many bands of a shared area each thread paints, give or take, and the fewest rows that a band has.
-constexpr std::size_t bandsEach = 6;
-constexpr double smallestBand = 16;
+constexpr std::size_t bandsEach = 3;
+constexpr double smallestBand = 8;
 
 std::size_t defaultPainters() {
     const std::size_t cores = std::thread::hardware_concurrency();
@@ -167,6 +168,66 @@ std::vector<Strip> strips(const Sprites& sprites, const Rect& area) {
     return found;
 }
 
+/// The edges of bands of an area's rows that should cost about the same to paint: each row costs the pixels that the
+/// sprites reaching into it bring, a filtered pixel several times a copied one.
+template <class Sprites>
+std::vector<double> bandEdges(const Sprites& sprites, const Rect& area, std::size_t count) {
+    const double top = std::floor(area.y), bottom = std::ceil(area.bottom());
+    const auto rows = static_cast<std::size_t>(bottom - top);
+    std::vector<double> change(rows + 1, 0);
+    for (const auto& sprite : sprites) {
+        const Rect reach = pixels::intersect(sprite.box, area);
+        if (pixels::isEmpty(reach)) continue;
+        const double weight = sprite.whole ? 1 : sprite.raster ? 4 : 2;
+        const auto from = static_cast<std::size_t>(std::floor(reach.y) - top);
+        const auto to = std::min(rows, static_cast<std::size_t>(std::ceil(reach.bottom()) - top));
+        change[from] += reach.width * weight;
+        change[to] -= reach.width * weight;
+    }
+    std::vector<double> cost(rows);
+    double running = 0, total = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        running += change[row];
+        cost[row] = running + area.width * 0.1; // the band's own share of clipping and filling
+        total += cost[row];
+    }
+    std::vector<double> edges{area.y};
+    double done = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        done += cost[row];
+        const double at = top + static_cast<double>(row + 1);
+        const double due = total * static_cast<double>(edges.size()) / static_cast<double>(count);
+        if (done >= due && at - edges.back() >= smallestBand && bottom - at >= smallestBand) edges.push_back(at);
+    }
+    edges.push_back(area.bottom());
+    return edges;
+}
+
+/// A thread's own surfaces over pictures' pixels, each made the first time that the thread reads the picture.
+class OwnSurfaces {
+public:
+    OwnSurfaces() = default;
+    OwnSurfaces(const OwnSurfaces&) = delete;
+    OwnSurfaces& operator=(const OwnSurfaces&) = delete;
+    ~OwnSurfaces() {
+        for (const auto& [pixels, surface] : surfaces) cairo_surface_destroy(surface);
+    }
+
+    cairo_surface_t* of(const Bitmap& pixels) {
+        cairo_surface_t*& surface = surfaces[&pixels];
+        if (!surface) {
+            // Only read.
+            auto* data = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(pixels.row(0)));
+            surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height(),
+                                                          pixels.width() * 4);
+        }
+        return surface;
+    }
+
+private:
+    std::unordered_map<const Bitmap*, cairo_surface_t*> surfaces;
+};
+
 } // namespace
 
 Renderer::Renderer()
@@ -265,9 +326,9 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
 }
 
 void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const Rect& area, bool opaque) const {
-    // Paints one area through a context. `ownSources` wraps each raster's pixels in a surface of this thread's own:
-    // Cairo shares a source surface's pixman image between the contexts that read it, without a lock.
-    const auto paintRows = [&](cairo_t* cr, const Rect& part, std::size_t first, bool ownSources) {
+    // Paints one area through a context. With `own`, each raster's pixels are read through a surface of this
+    // thread's own: Cairo shares a source surface's pixman image between the contexts that read it, without a lock.
+    const auto paintRows = [&](cairo_t* cr, const Rect& part, std::size_t first, OwnSurfaces* own) {
         cairo_save(cr);
         cairo_rectangle(cr, part.x, part.y, part.width, part.height);
         cairo_clip(cr);
@@ -304,13 +365,7 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
                 cairo_surface_mark_dirty_rectangle(target, static_cast<int>(reach.x), static_cast<int>(reach.y),
                                                    static_cast<int>(reach.width), static_cast<int>(reach.height));
             } else {
-                Bitmap& pixels = const_cast<Bitmap&>(sprite.raster->pixels); // only read
-                cairo_surface_t* surface = pixels.surface();
-                if (ownSources) {
-                    surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.row(0)),
-                                                                  CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height(),
-                                                                  pixels.width() * 4);
-                }
+                cairo_surface_t* surface = own ? own->of(sprite.raster->pixels) : sprite.raster->pixels.surface();
                 if (sprite.whole) {
                     cairo_set_source_surface(cr, surface, sprite.place.tx, sprite.place.ty);
                     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -326,10 +381,6 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
                     cairo_paint(cr);
                 else
                     cairo_paint_with_alpha(cr, sprite.alpha);
-                if (ownSources) {
-                    cairo_set_source_rgb(cr, 0, 0, 0); // lets go of the wrapper
-                    cairo_surface_destroy(surface);
-                }
             }
             cairo_restore(cr);
         }
@@ -337,25 +388,25 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
     };
     // What lies under an opaque sprite is not drawn where that sprite covers the area from side to side: mostly, the
     // backdrop under the walls and panels that fill the screen's width.
-    const auto paint = [&](cairo_t* cr, const Rect& part, bool ownSources) {
+    const auto paint = [&](cairo_t* cr, const Rect& part, OwnSurfaces* own) {
         for (const Strip& strip : strips(sprites, part))
-            paintRows(cr, {part.x, strip.top, part.width, strip.bottom - strip.top}, strip.first, ownSources);
+            paintRows(cr, {part.x, strip.top, part.width, strip.bottom - strip.top}, strip.first, own);
     };
 
     const std::size_t threads = area.width * area.height < smallestShared ? 1 : painters;
     if (threads <= 1) {
         Canvas canvas = canvasOn(onto);
-        paint(canvas.get(), area, false);
+        paint(canvas.get(), area, nullptr);
         cairo_surface_flush(onto.surface());
         return;
     }
 
-    // A large area is painted in bands of rows. The work is far from even (a band of turning gears costs many times
-    // one of flat panels), so there are several bands for each thread, and each thread takes the next band that
-    // nobody has taken. The calling thread paints too.
+    // A large area is painted in bands of rows. The work is far from even (a row of turning gears costs many times
+    // one of flat panels), so the bands are cut by what their rows should cost, a few for each thread, and each
+    // thread takes the next band that nobody has taken. The calling thread paints too.
     cairo_surface_flush(onto.surface());
-    const double rows = std::max(smallestBand, std::ceil(area.height / static_cast<double>(threads * bandsEach)));
-    const auto bands = static_cast<std::size_t>(std::ceil(area.height / rows));
+    const std::vector<double> edges = bandEdges(sprites, area, threads * bandsEach);
+    const std::size_t bands = edges.size() - 1;
     std::atomic<std::size_t> next{0};
     std::vector<std::exception_ptr> failures(threads);
     const auto work = [&](std::size_t worker) {
@@ -366,9 +417,11 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
                 cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(onto.row(0)), CAIRO_FORMAT_ARGB32,
                                                     onto.width(), onto.height(), onto.width() * 4);
             cairo_t* cr = cairo_create(pixels);
-            for (std::size_t band = next++; band < bands; band = next++) {
-                const double top = area.y + rows * static_cast<double>(band);
-                paint(cr, {area.x, top, area.width, std::min(area.bottom(), top + rows) - top}, true);
+            {
+                OwnSurfaces own;
+                for (std::size_t band = next++; band < bands; band = next++)
+                    paint(cr, {area.x, edges[band], area.width, edges[band + 1] - edges[band]}, &own);
+                cairo_set_source_rgb(cr, 0, 0, 0); // lets go of the last of them
             }
             cairo_destroy(cr);
             cairo_surface_flush(pixels);
