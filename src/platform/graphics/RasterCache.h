@@ -58,6 +58,8 @@ public:
     void trim();
 
     [[nodiscard]] std::size_t bytes() const { return heldBytes; }
+    /// How many bytes of pixels that are not on screen it keeps at most; from the next `trim` on.
+    void setBudget(std::size_t budgetBytes) { budget = budgetBytes; }
     [[nodiscard]] std::size_t size() const { return entries.size(); }
     /// How many rasters have been drawn, untinted or tinted, since the cache was made.
     [[nodiscard]] std::size_t drawn() const { return drawnCount; }

@@ -16,7 +16,9 @@ namespace vellmoor {
 
 namespace {
 
-/// Pixels kept for images that are not on screen any more, before the least recently shown are dropped.
+/// Pixels kept for images that are not on screen any more, before the least recently shown are dropped, with the
+/// stage shown at its own size. A larger screen keeps as many pictures, so it keeps more bytes: each picture is drawn
+/// at the screen's scale.
 constexpr std::size_t rasterBudget = std::size_t{96} << 20;
 /// Past this many separate areas, one area around them all repaints faster.
 constexpr std::size_t mostAreas = 24;
@@ -470,7 +472,10 @@ bool Renderer::render(const DrawList& frame, int width, int height) {
         shown.clear();
         whole = true;
     }
-    std::vector<Sprite> next = layOut(frame, stageToScreen(width, height), target);
+    const Matrix view = stageToScreen(width, height);
+    const double enlarged = std::max(1.0, view.a * view.a);
+    cache->setBudget(static_cast<std::size_t>(static_cast<double>(rasterBudget) * enlarged));
+    std::vector<Sprite> next = layOut(frame, view, target);
     const std::vector<Rect> areas =
         whole ? std::vector<Rect>{{0, 0, static_cast<double>(width), static_cast<double>(height)}} : damage(next);
     for (const Rect& area : areas) composite(next, target, area, true);

@@ -456,6 +456,23 @@ TEST(Renderer, FramesOfOpaqueWallsSparseLayersAndMovingPartsMatchPlainCompositin
     }
 }
 
+TEST(Renderer, ALargerScreenKeepsAsManyPicturesOffScreen) {
+    // Two large pictures shown in turn fit the cache together at the stage's own size. On a screen twice as large
+    // each takes four times the bytes, and they must still both be kept rather than drawn again at every turn.
+    const auto first = block({0, 0, 2900, 2900}, 0x336699);
+    const auto second = block({0, 0, 2900, 2900}, 0x996633);
+    for (const auto& [width, height] : {std::pair{640, 960}, std::pair{1280, 1920}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        Renderer renderer;
+        for (int turn = 0; turn < 3; ++turn) {
+            ASSERT_TRUE(renderer.render({at(first, -100, -100)}, width, height));
+            ASSERT_TRUE(renderer.render({at(second, -100, -100)}, width, height));
+        }
+        EXPECT_EQ(renderer.rastersDrawn(), 2u);
+        EXPECT_EQ(pixel(renderer.screen(), width / 2, height / 2), 0xFF996633u);
+    }
+}
+
 TEST(Renderer, FilteredPicturesShowTheSoftEdgesOfTheirInk) {
     // Ink in the middle and at one edge of a large empty picture. Turned or scaled, it is filtered, and its edges
     // soften into the pixels around it: they must come out as they do when the whole picture is inked (here, by
