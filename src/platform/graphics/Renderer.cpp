@@ -78,10 +78,30 @@ std::optional<Rect> mostlyFilled(const std::vector<Rect>& areas) {
     return std::nullopt;
 }
 
-/// Fewer, larger areas. Those that fill most of the box around them all (a sprite's old box and its new one overlap,
-/// and count twice) are repainted as that box, which is never more than the screen and often much less. Otherwise
-/// two are joined where the joined area costs no more pixels than the two apart.
+/// Fewer, larger areas. Overlapping ones become one. Those that then fill most of the box around them all are
+/// repainted as that box, which is never more than the screen and often much less. Otherwise two are joined where the
+/// joined area costs no more pixels than the two apart.
 std::vector<Rect> merged(std::vector<Rect> areas) {
+    // Areas that overlap become one first, so that a crowd of moving parts makes one area and a lone change far
+    // from it another: the rows between them stay as they are. Each area folds in every group that it overlaps,
+    // and the groups stay apart from one another.
+    std::sort(areas.begin(), areas.end(), [](const Rect& p, const Rect& q) { return p.y < q.y; });
+    std::vector<Rect> groups;
+    for (const Rect& rect : areas) {
+        Rect joined = rect;
+        for (std::size_t i = 0; i < groups.size();) {
+            if (pixels::isEmpty(pixels::intersect(groups[i], joined))) {
+                ++i;
+                continue;
+            }
+            joined = pixels::unite(joined, groups[i]);
+            groups[i] = groups.back();
+            groups.pop_back();
+            i = 0;
+        }
+        groups.push_back(joined);
+    }
+    areas = std::move(groups);
     if (const auto all = mostlyFilled(areas)) return {*all};
     for (bool joined = true; joined;) {
         joined = false;

@@ -303,6 +303,24 @@ TEST_F(Damage, OverlappingChangesRepaintTheBoxAroundThemNotTheScreen) {
     EXPECT_FALSE(marked(200, 20));
 }
 
+TEST_F(Damage, ACrowdOfMovingPartsAndALoneChangeFarFromThemLeaveTheRowsBetween) {
+    // Forty parts that overlap as they move, like a room of turning gears, and one small light far below them.
+    const auto frame = [&](int step) {
+        DrawList list{at(backdrop, 0, 0)};
+        for (int i = 0; i < 40; ++i) list.push_back(at(red, 10.0 + (i % 10) * 15 + step, 10.0 + (i / 10) * 15));
+        list.push_back(at(blue, 300, 800, step % 2 ? 0.5 : 1));
+        return list;
+    };
+    ASSERT_TRUE(renderer.render(frame(0), 640, 960));
+    mark(100, 400); // between them
+    ASSERT_TRUE(renderer.render(frame(1), 640, 960));
+    EXPECT_TRUE(marked(100, 400));
+    const Bitmap& screen = renderer.screen();
+    EXPECT_EQ(pixel(screen, 10, 15), 0xFF202020u) << "the backdrop where the first part was";
+    EXPECT_EQ(pixel(screen, 160, 15), 0xFFFF0000u) << "where the last of a row moved to";
+    EXPECT_NEAR(blueOf(pixel(screen, 310, 810)), (255 + 0x20) / 2, 1) << "the light dimmed";
+}
+
 TEST_F(Damage, FadingRepaintsAndAnotherScreenSizeRepaintsAll) {
     ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10)}, 640, 960));
     ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10, 0.5)}, 640, 960));
