@@ -9,8 +9,8 @@
 // prints the day and hour of each restoration beside the balance notes' figures, and writes that table to
 // build/…/test-output/playthrough.md.
 //
-// VELLMOOR_PLAY_RESTORATIONS stops the run after that many restorations (default 16, the whole game, and 4 under the
-// sanitizers);
+// VELLMOOR_PLAY_RESTORATIONS stops the run after that many restorations (16: the whole game, with the ending and
+// the room after it; by default 10, and 4 under the sanitizers);
 // VELLMOOR_PLAY_VERBOSE=1 prints what it does, from the day that VELLMOOR_PLAY_VERBOSE_FROM gives in hundredths.
 
 #include "platform/desktop/Processes.h"
@@ -64,11 +64,13 @@ constexpr double trifle = 0.02;
 /// Longer than any curtain or fade that lies over a button for a while.
 constexpr Milliseconds coverLimit = 20 * second;
 
-/// Under the sanitizers a frame costs ten times as much: there the bot plays the tutorial and the first visits only.
+/// A played day is 60 000 frames, some 20 s of the release build, so the whole game runs longer than a test of the
+/// suite may: by default the suite plays through the tenth restoration (on the third day), and under the sanitizers,
+/// where a frame costs three times as much, through the fourth (on the first day).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int defaultRestorations = 4;
 #else
-constexpr int defaultRestorations = 16;
+constexpr int defaultRestorations = 10;
 #endif
 
 int setting(const char* name, int fallback) {
@@ -483,14 +485,18 @@ private:
 
     /// Drags the machine list until the button lies inside its window.
     bool scrollTo(const std::string& button) {
-        for (int attempt = 0; attempt < 10; ++attempt) {
-            const auto target = shown(button);
-            if (!target) return false;
+        for (int attempt = 0; attempt < 12; ++attempt) {
+            // Rows far outside the list's window are not drawn at all, but keep their place.
+            Rect area;
+            try {
+                area = harness.describe(button).bounds;
+            } catch (const DriveError&) {
+                return false;
+            }
             const double top = 480;
             const double bottom = 745;
-            const double middle = target->centre().y;
-            if (middle - target->area.height / 2 >= top && middle + target->area.height / 2 <= bottom) return true;
-            const double shift = std::clamp((top + bottom) / 2 - middle, -250.0, 250.0);
+            if (area.y >= top && area.y + area.height <= bottom) return true;
+            const double shift = std::clamp((top + bottom) / 2 - (area.y + area.height / 2), -250.0, 250.0);
             const Point from{160, 610 - shift / 2};
             // A curtain of steam or a popup may lie over the list for a while: the finger waits for it.
             const Container* under = harness.stage()->targetAt(from);
