@@ -59,6 +59,10 @@ constexpr Milliseconds stuckLimit = 120 * second;
 constexpr double savingSeconds = 300;
 /// What a player expects a newly unlocked machine to make, as a share of what the room makes.
 constexpr double newMachineShare = 10;
+/// A gift level that costs no more than this many seconds of income is bought.
+constexpr double giftSeconds = 120;
+/// How often the player looks whether a gift level can be bought.
+constexpr Milliseconds giftLookGap = 2 * second;
 /// A purchase this small beside the one saved for hardly delays it.
 constexpr double trifle = 0.02;
 /// Longer than any curtain or fade that lies over a button for a while.
@@ -142,6 +146,7 @@ public:
     int robotsCaught = 0;
     int claims = 0;
     int purchases = 0;
+    int giftLevels = 0;
     int unlocks = 0;
     int taps = 0;
     int scrolls = 0;
@@ -389,7 +394,13 @@ private:
         if (visible("footer.btn_all.check_mark") && press("footer.btn_all.toTassei")) return frames(lookFrames);
         if (visible("footer.btn_all.check_mark_machi") && press("footer.btn_all.toRobot")) return frames(lookFrames);
         videoOffer();
-        if (harness.clock().now() - lastPurchase >= purchaseGap && buy()) {
+        // A cheap gift level comes first: the player saves for it, and buys it on the gift board.
+        const bool giftDue = cheapGift().has_value();
+        if (giftDue && visible("toTab.check_mark") && harness.clock().now() - lastGiftLook >= giftLookGap) {
+            lastGiftLook = harness.clock().now();
+            if (buyGifts()) return frames(lookFrames);
+        }
+        if (!giftDue && harness.clock().now() - lastPurchase >= purchaseGap && buy()) {
             lastPurchase = harness.clock().now();
             return frames(lookFrames);
         }
@@ -481,6 +492,50 @@ private:
         ++purchases;
         if (best->locked) ++unlocks;
         return true;
+    }
+
+    /// The gift whose next level costs least, when that is no more than a couple of minutes of income, as the gift
+    /// board's rows show it.
+    std::optional<int> cheapGift() {
+        const auto income = amount("header.shoji_point_text._byoukan._in._text");
+        if (!income) return std::nullopt;
+        std::optional<int> cheapest;
+        double least = *income * giftSeconds;
+        for (int skill = 1; skill <= 3; ++skill) {
+            const auto price = amount("skill_board._in.skill_bar" + std::to_string(skill) + "._in_lvup._hitsuyou_text");
+            if (price && *price > 0 && *price <= least) {
+                least = *price;
+                cheapest = skill;
+            }
+        }
+        return cheapest;
+    }
+
+    /// The gift board's check mark shows that a gift level is affordable: the player opens the board and buys each
+    /// level that costs no more than a couple of minutes of income, then goes back to the list.
+    bool buyGifts() {
+        const auto income = amount("header.shoji_point_text._byoukan._in._text");
+        if (!income || !press("toTab.toChange")) return false;
+        frames(lookFrames * 6);
+        bool bought = false;
+        for (int skill = 1; skill <= 3; ++skill) {
+            const std::string button = "skill_board._in.skill_bar" + std::to_string(skill) + "._in_lvup";
+            const auto price = amount(button + "._hitsuyou_text");
+            const auto power = amount("header.shoji_point_text._in");
+            if (!price || !power || *price > *power || *price > *income * giftSeconds) continue;
+            if (!press(button)) continue;
+            say("gift " + std::to_string(skill) + " for " + std::to_string(*price));
+            ++giftLevels;
+            bought = true;
+            // The level-up popup, closed as a player does.
+            for (int waited = 0; waited < 40 && harness.state().popup != 0; waited += lookFrames) {
+                if (!closePopup()) frames(lookFrames);
+                frames(lookFrames);
+            }
+        }
+        press("toTab.toChange");
+        frames(lookFrames * 6);
+        return bought;
     }
 
     /// Drags the machine list until the button lies inside its window.
@@ -747,6 +802,7 @@ private:
     int popup = 0;
     bool videoThisVisit = false;
     Milliseconds lastPurchase = -second;
+    Milliseconds lastGiftLook = 0;
     Milliseconds lastProgress = 0;
     std::string lastWhere;
     int achievementDrags = 0;
@@ -791,8 +847,9 @@ TEST(Playthrough, TheRegularPlayerRestoresTheTownAndSeesTheEnding) {
     summary << bot.visits << " visits, " << bot.framesRun << " frames in " << seconds << " s ("
             << (bot.framesRun > 0 ? seconds / static_cast<double>(bot.framesRun) * 1e6 : 0) << " us a frame, "
             << bot.lookSeconds << " s of it looking); " << bot.purchases << " purchases (" << bot.unlocks
-            << " unlocks), " << bot.taps << " taps, " << bot.robotsCaught << " robots, " << bot.claims << " claims, "
-            << bot.videosWatched << " videos (" << bot.videosMissed << " not offered), " << bot.scrolls << " scrolls\n";
+            << " unlocks), " << bot.giftLevels << " gift levels, " << bot.taps << " taps, " << bot.robotsCaught
+            << " robots, " << bot.claims << " claims, " << bot.videosWatched << " videos (" << bot.videosMissed
+            << " not offered), " << bot.scrolls << " scrolls\n";
     std::printf("\n%s\n%s", table.str().c_str(), summary.str().c_str());
     for (const auto& fault : bot.faults) std::printf("fault: %s\n", fault.c_str());
 
