@@ -1,13 +1,13 @@
-// A bot plays the whole game from an empty data folder, as the regular player of the balance notes does: five visits
-// a day of ten minutes (at 8, 12, 15, 18 and 22 h), a rewarded video in each, and the app away in between, sent to the
-// background or closed while the clock moves on. It acts only by pointer events at the places where the stage shows
-// the buttons, and decides only by what the screen shows: which buttons are there and lit, the amounts on them, the
-// badges of the footer, the flying gift robot.
+// A bot plays the whole game from an empty data folder, as the regular player that the economy was tuned for: five
+// visits a day of ten minutes (at 8, 12, 15, 18 and 22 h), a rewarded video in each, and the app away in between, sent
+// to the background or closed while the clock moves on. It acts only by pointer events at the places where the stage
+// shows the buttons, and decides only by what the screen shows: which buttons are there and lit, the amounts on them,
+// the badges of the footer, the flying gift robot. It reads the save only to check and to report.
 //
 // On its way it checks that the power stays finite and never negative, that no screen holds it, that each
-// restoration raises the bonus that it announces, that the ending comes and that a playable room follows it. It
-// prints the day and hour of each restoration beside the balance notes' figures, and writes that table to
-// build/…/test-output/playthrough.md.
+// restoration but the last raises one of the town bonuses a level, that the ending comes and that a playable room
+// follows it. It prints the day and hour of each restoration beside the days that the economy was tuned for, and
+// writes that table to build/…/test-output/playthrough.md (playthrough-short.md for a shortened run).
 //
 // VELLMOOR_PLAY_RESTORATIONS stops the run after that many restorations (16: the whole game, with the ending and
 // the room after it; by default 10, and 4 under the sanitizers);
@@ -86,7 +86,8 @@ bool mainScene(const std::string& scene) {
     return scene == "GameScene" || scene == "ZentaiScene" || scene == "TasseiScene";
 }
 
-/// The balance notes' regular player: days from the first visit to restorations 3, 6, 9, 12, 15 and 16.
+/// The days from the first visit to restorations 3, 6, 9, 12, 15 and 16 that the economy was tuned for, for a regular
+/// player who loses no time to animations.
 const std::map<int, std::string> expectedDays{{3, "first visit"}, {6, "1.0"}, {9, "2.6"},
                                               {12, "6.4"},        {15, "11"}, {16, "12"}};
 
@@ -836,7 +837,7 @@ TEST(Playthrough, TheRegularPlayerRestoresTheTownAndSeesTheEnding) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
     std::ostringstream table;
-    table << "| restoration | day reached by the bot (day, hour) | regular player of the balance notes |\n"
+    table << "| restoration | day reached by the bot (day, hour) | the economy's target for a regular player |\n"
           << "|---|---|---|\n";
     for (const auto& made : bot.restored) {
         const auto expected = expectedDays.find(made.level);
