@@ -211,15 +211,7 @@ private:
     }
 
     /// A shown button of that name, reachable or not.
-    std::optional<StageTarget> shown(std::string_view names) {
-        for (const auto& target : targets()) {
-            if (target.shown && target.endsWith(names) && target.reachable) return target;
-        }
-        for (const auto& target : targets()) {
-            if (target.shown && target.endsWith(names)) return target;
-        }
-        return std::nullopt;
-    }
+    std::optional<StageTarget> shown(std::string_view names) { return findTarget(targets(), names); }
 
     /// Taps a shown, lit button at its centre. One that shows but that a finger cannot reach there for longer than
     /// any animation covers it is a fault.

@@ -120,7 +120,7 @@ std::vector<StageTarget> stageTargets(Stage& stage) {
 std::optional<StageTarget> findTarget(const std::vector<StageTarget>& targets, std::string_view names) {
     std::optional<StageTarget> first;
     for (const auto& target : targets) {
-        if (!target.endsWith(names)) continue;
+        if (!target.shown || !target.endsWith(names)) continue;
         if (target.reachable) return target;
         if (!first) first = target;
     }

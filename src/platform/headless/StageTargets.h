@@ -38,7 +38,7 @@ struct StageTarget {
 /// a missing one.
 [[nodiscard]] std::vector<StageTarget> stageTargets(Stage& stage);
 
-/// The first of `targets` whose path ends with `names`, preferring a reachable one.
+/// The first shown one of `targets` whose path ends with `names`, preferring a reachable one.
 [[nodiscard]] std::optional<StageTarget> findTarget(const std::vector<StageTarget>& targets, std::string_view names);
 
 /// An amount as the screen shows it: the number of a text field times the unit letter ("A" to "Z", a factor of
