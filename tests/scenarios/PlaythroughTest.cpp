@@ -10,7 +10,7 @@
 // writes that table to build/…/test-output/playthrough.md (playthrough-short.md for a shortened run).
 //
 // VELLMOOR_PLAY_RESTORATIONS stops the run after that many restorations (16: the whole game, with the ending and
-// the room after it; by default 10, and 4 under the sanitizers);
+// the room after it, the default; 4 by default under the sanitizers);
 // VELLMOOR_PLAY_VERBOSE=1 prints what it does, from the day that VELLMOOR_PLAY_VERBOSE_FROM gives in hundredths.
 
 #include "platform/desktop/Processes.h"
@@ -68,13 +68,13 @@ constexpr double trifle = 0.02;
 /// Longer than any curtain or fade that lies over a button for a while.
 constexpr Milliseconds coverLimit = 20 * second;
 
-/// A played day is 60 000 frames, some 20 s of the release build, so the whole game runs longer than a test of the
-/// suite may: by default the suite plays through the tenth restoration (on the third day), and under the sanitizers,
-/// where a frame costs three times as much, through the fourth (on the first day).
+/// A played day is 60 000 frames, some 20 s of the release build: the release suite plays the whole game (it has a
+/// longer time limit than the other tests), and under the sanitizers, where a frame costs three times as much, the
+/// suite plays through the fourth restoration (on the first day).
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int defaultRestorations = 4;
 #else
-constexpr int defaultRestorations = 10;
+constexpr int defaultRestorations = 16;
 #endif
 
 int setting(const char* name, int fallback) {
