@@ -10,6 +10,8 @@
 #include "town/ending/EndingScene.h"
 #include "town/title/TitleScene.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 
@@ -26,7 +28,7 @@ class GameRun final : public bench::Scene {
 public:
     /// `open`: what the player taps once the scene shows, such as a popup's button.
     GameRun(SceneController::Factory make, int tapEvery, const SaveValues& save, const std::string& open)
-        : game(HarnessOptions{.dataDir = folder(), .bundle = std::filesystem::current_path()},
+        : game(HarnessOptions{.dataDir = data.path, .bundle = std::filesystem::current_path()},
                gameEntry([make](SceneController& scenes) {
                    for (const auto token : everyScene) scenes.registScence(token, make);
                })),
@@ -47,13 +49,23 @@ public:
     void draw(DrawList& list) override { list = game.stage()->drawList(); }
 
 private:
-    static std::filesystem::path folder() {
-        auto path = std::filesystem::temp_directory_path() / "vellmoor-bench";
-        std::filesystem::remove_all(path);
-        std::filesystem::create_directories(path);
-        return path;
-    }
+    /// The run's save: one folder a process, so that two benches at once do not share one; gone after the game.
+    struct Folder {
+        Folder() {
+            std::filesystem::remove_all(path);
+            std::filesystem::create_directories(path);
+        }
+        ~Folder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+        Folder(const Folder&) = delete;
+        Folder& operator=(const Folder&) = delete;
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("vellmoor-bench-" + std::to_string(::getpid()));
+    };
 
+    Folder data;
     Harness game;
     int tapEvery;
     int frame = 0;

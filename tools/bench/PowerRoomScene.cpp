@@ -9,6 +9,8 @@
 #include "system/Main.h"
 #include "system/scene/SceneController.h"
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -66,7 +68,8 @@ public:
     void draw(DrawList& list) override { list = harness->stage()->drawList(); }
 
 private:
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "vellmoor-bench-power-room";
+    std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("vellmoor-bench-power-room-" + std::to_string(::getpid()));
     std::unique_ptr<Harness> harness;
     Point field;
     bool tapping;

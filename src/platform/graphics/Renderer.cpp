@@ -59,7 +59,7 @@ double area(const Rect& rect) {
     return rect.width * rect.height;
 }
 
-/// Threads are worth starting only for an area at least this large.
+/// Threads are worth starting only for an area that costs at least twice as much as copying this many pixels.
 constexpr double smallestShared = 150'000; // pixels
 /// How many bands of a shared area each thread paints, give or take, and the fewest rows that a band has.
 constexpr std::size_t bandsEach = 3;
@@ -192,6 +192,19 @@ std::vector<Strip> strips(const Sprites& sprites, const Rect& area) {
             found.push_back({edges[i], edges[i + 1], first});
     }
     return found;
+}
+
+/// What painting an area should cost, in copied pixels: the pixels that each sprite brings, a filtered pixel several
+/// times a copied one.
+template <class Sprites>
+double paintCost(const Sprites& sprites, const Rect& area) {
+    double cost = area.width * area.height * 0.1;
+    for (const auto& sprite : sprites) {
+        const Rect reach = pixels::intersect(sprite.box, area);
+        if (pixels::isEmpty(reach)) continue;
+        cost += reach.width * reach.height * (sprite.whole ? 1 : sprite.raster ? 4 : 2);
+    }
+    return cost;
 }
 
 /// The edges of bands of an area's rows that should cost about the same to paint: each row costs the pixels that the
@@ -419,7 +432,9 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
             paintRows(cr, {part.x, strip.top, part.width, strip.bottom - strip.top}, strip.first, own);
     };
 
-    const std::size_t threads = area.width * area.height < smallestShared ? 1 : painters;
+    // Sharing pays from a certain amount of work: a small area of many layers, under a popup's backdrop, costs as
+    // much as a large plain one.
+    const std::size_t threads = paintCost(sprites, area) < smallestShared * 2 ? 1 : painters;
     if (threads <= 1) {
         Canvas canvas = canvasOn(onto);
         paint(canvas.get(), area, nullptr);
