@@ -18,12 +18,7 @@ void HouseFilm::attach(Stage& onStage) {
 }
 
 void HouseFilm::detach() {
-    countdown.disconnect();
-    startedEvent.disconnect();
-    pendingEnd.disconnect();
-    taps.clear();
-    if (film) film->removeFromParent();
-    film.reset();
+    takeDown();
     stage = nullptr;
     started = false;
     placements.clear();
@@ -106,13 +101,17 @@ void HouseFilm::onClose() {
     film->clip("dialog").show();
 }
 
-void HouseFilm::finish(bool watched) {
+void HouseFilm::takeDown() {
     countdown.disconnect();
     startedEvent.disconnect();
     pendingEnd.disconnect();
     taps.clear();
     if (film) film->removeFromParent();
     film.reset();
+}
+
+void HouseFilm::finish(bool watched) {
+    takeDown();
     dialogOpen = false;
     // The handler may start the next film.
     if (events.finished) events.finished(watched, std::exchange(tapped, false));
