@@ -134,7 +134,7 @@ void AdZengamen::onLocationChanging(LocationChange& change) {
     }
 }
 
-Zengamen::Zengamen(Main& main, Stage& stage, std::string domain, int appID, std::string vNo, int kind)
+Zengamen::Zengamen(Main& main, Stage& stage, const std::string& domain, int appID, const std::string& vNo, int kind)
     : Clip("Zengamen"), oya(main) {
     if (!isWindows(main)) {
         const auto screen = main.platform.device.screen();

@@ -101,7 +101,7 @@ public:
         : address(std::move(address)), width(width), height(height) {
         context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     }
-    ~PagePainter() { g_object_unref(context); }
+    ~PagePainter() { g_object_unref(context); } // NOLINT(cppcoreguidelines-virtual-class-destructor): final
     PagePainter(const PagePainter&) = delete;
     PagePainter& operator=(const PagePainter&) = delete;
 
