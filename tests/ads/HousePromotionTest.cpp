@@ -9,9 +9,9 @@
 #include "platform/headless/Harness.h"
 #include "runtime/services/WebView.h"
 #include "support/LoopbackServer.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
-#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 
 #include <gtest/gtest.h>
@@ -51,41 +51,6 @@ TEST(HousePage, TitlesAndClickThroughHosts) {
     for (const auto& c : cases) EXPECT_EQ(house::staysInView(c.target, c.host), c.stays) << c.target;
 }
 
-class StillScene final : public IFScene {
-public:
-    explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
-
-/// A loopback port that takes connections and never answers them.
-class SilentPort {
-public:
-    SilentPort() {
-        socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(socket, 4);
-        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-    }
-    ~SilentPort() { ::close(socket); }
-    SilentPort(const SilentPort&) = delete;
-    SilentPort& operator=(const SilentPort&) = delete;
-
-    int socket;
-    int port;
-};
-
 class HousePromotionTest : public ::testing::Test {
 protected:
     void start(const std::string& appServer) {
@@ -93,12 +58,7 @@ protected:
         options.dataDir = data.path;
         options.appServer = appServer;
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry([](SceneController& controller) {
-                                                for (const auto scene : {Scene::TitleScene, Scene::GameScene}) {
-                                                    controller.registScence(
-                                                        scene, [scene] { return std::make_shared<StillScene>(scene); });
-                                                }
-                                            }));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
         harness->launch();
         harness->frames(40);
         (void)harness->events();
@@ -182,7 +142,7 @@ TEST_F(HousePromotionTest, PromotionFailuresAndTimeOut) {
         {"127.0.0.1:" + std::to_string(server.port), 9},
         {"127.0.0.1:" + std::to_string(refusingPort()), 9},
         {"", 9},
-        {"127.0.0.1:" + std::to_string(silent.port), 0},
+        {"127.0.0.1:" + std::to_string(silent.port()), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.server);

@@ -4,9 +4,9 @@
 #include "ads/AdManager.h"
 #include "ads/BaseInterAdMC.h"
 #include "platform/headless/Harness.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
-#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 
 #include <gtest/gtest.h>
@@ -16,32 +16,13 @@
 namespace vellmoor {
 namespace {
 
-class StillScene final : public IFScene {
-public:
-    explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
-
-void registerStill(SceneController& controller) {
-    for (const auto scene : {Scene::GameScene, Scene::TitleScene, Scene::ZentaiScene, Scene::TasseiScene}) {
-        controller.registScence(scene, [scene] { return std::make_shared<StillScene>(scene); });
-    }
-}
-
 class InterstitialRulesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         HarnessOptions options;
         options.dataDir = data.path;
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
         harness->launch();
         settle();
         // The idle count starts from the last touch, not from start-up.

@@ -8,9 +8,9 @@
 #include "platform/headless/Harness.h"
 #include "runtime/display/Picture.h"
 #include "runtime/display/Stage.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
-#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 
 #include <gtest/gtest.h>
@@ -22,26 +22,6 @@
 
 namespace vellmoor {
 namespace {
-
-/// A scene that does nothing, so that only the slots under test touch the adverts.
-class QuietScene final : public IFScene {
-public:
-    explicit QuietScene(Scene scene) : IFScene(scene, "KitPlates") {}
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
-
-void registerQuiet(SceneController& controller) {
-    for (const auto scene : {Scene::GameScene, Scene::TitleScene, Scene::ZentaiScene, Scene::TasseiScene}) {
-        controller.registScence(scene, [scene] { return std::make_shared<QuietScene>(scene); });
-    }
-}
 
 /// "function(arg, arg, ...)", as a reader of a failing test would want to see the call.
 std::string written(const OutgoingCall& call) {
@@ -58,7 +38,7 @@ protected:
         options.dataDir = data.path;
         options.device = device;
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerQuiet));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
         if (!withExtensions) harness->platform().extensions = nullptr;
         harness->launch();
         harness->frames(2);

@@ -5,9 +5,9 @@
 #include "ads/RvPushIOS.h"
 #include "platform/headless/Harness.h"
 #include "support/LoopbackServer.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
-#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 #include "system/store/MyFileObject.h"
 #include "system/store/SaveKeys.h"
@@ -44,19 +44,6 @@ TEST(PushAddress, EscapesEachValue) {
               "&apn_div=production");
 }
 
-class StillScene final : public IFScene {
-public:
-    explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
-
 class PushTest : public ::testing::Test {
 protected:
     void start(DeviceKind device, std::string pushServer = "127.0.0.1:9") {
@@ -65,12 +52,7 @@ protected:
         options.device = device;
         options.pushServer = std::move(pushServer);
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry([](SceneController& controller) {
-                                                for (const auto scene : {Scene::TitleScene, Scene::GameScene}) {
-                                                    controller.registScence(
-                                                        scene, [scene] { return std::make_shared<StillScene>(scene); });
-                                                }
-                                            }));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
         harness->launch();
         harness->frames(30);
         static_cast<void>(harness->events());

@@ -8,10 +8,10 @@
 #include "ads/VideoRewards.h"
 #include "platform/headless/Harness.h"
 #include "runtime/display/Clip.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
 #include "system/MainShori.h"
-#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 #include "system/store/MyFileObject.h"
 #include "system/store/SaveKeys.h"
@@ -51,25 +51,6 @@ TEST(VideoIds, AreReadFromEitherFormOfTheDescriptor) {
     }
 }
 
-class StillScene final : public IFScene {
-public:
-    explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
-
-void registerStill(SceneController& controller) {
-    for (const auto scene : {Scene::GameScene, Scene::TitleScene, Scene::ZentaiScene, Scene::TasseiScene}) {
-        controller.registScence(scene, [scene] { return std::make_shared<StillScene>(scene); });
-    }
-}
-
 class RewardedVideoTest : public ::testing::Test {
 protected:
     void start(DeviceKind device, bool withPackage = true) {
@@ -77,7 +58,7 @@ protected:
         options.dataDir = data.path;
         options.device = device;
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
         if (!withPackage) harness->platform().videos = nullptr;
         harness->launch();
         harness->frames(30);
@@ -235,7 +216,7 @@ TEST_F(RewardedVideoTest, AFilmThatCannotBeShownEndsUnwatched) {
     options.dataDir = data.path;
     options.bundle = std::filesystem::current_path();
     options.art = art.path;
-    harness = std::make_unique<Harness>(options, gameEntry(registerStill));
+    harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
     harness->launch();
     harness->frames(30);
     ASSERT_TRUE(play());

@@ -4,9 +4,9 @@
 #include "ads/MyTweet.h"
 #include "platform/headless/Harness.h"
 #include "runtime/display/Stage.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
-#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 
 #include <gtest/gtest.h>
@@ -25,19 +25,6 @@ TEST(ShareMessage, EndsWithTheStoreLinkAndEscapesAsAQueryValue) {
     EXPECT_EQ(MyTweet::escape("aZ09@-_.*+/ ~&=\n마→"), "aZ09@-_.*+/%20%7E%26%3D%0A%EB%A7%88%E2%86%92");
 }
 
-class StillScene final : public IFScene {
-public:
-    explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
-
 class ShareTest : public ::testing::Test {
 protected:
     void start(DeviceKind device) {
@@ -46,11 +33,7 @@ protected:
         options.device = device;
         options.appServer = "127.0.0.1:9";
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry([](SceneController& controller) {
-                                                controller.registScence(Scene::TitleScene, [] {
-                                                    return std::make_shared<StillScene>(Scene::TitleScene);
-                                                });
-                                            }));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
         harness->launch();
         harness->frames(5);
     }

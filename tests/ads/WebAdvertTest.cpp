@@ -9,9 +9,9 @@
 #include "runtime/display/Stage.h"
 #include "runtime/services/WebView.h"
 #include "support/LoopbackServer.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
-#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 
 #include <gtest/gtest.h>
@@ -31,19 +31,6 @@ constexpr const char* goodPage = R"(<html><head><title>Today's pick</title>
 <body><a href="/go">Play now</a></body></html>)";
 constexpr const char* errorPage = "<html><head><title>404 Not Found</title></head><body>gone</body></html>";
 constexpr int framesPerSecond = 20;
-
-class StillScene final : public IFScene {
-public:
-    explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
 
 /// An app server whose advert pages answer as the test says, remembering what was asked.
 class AdvertServer {
@@ -86,12 +73,7 @@ protected:
         options.dataDir = data.path;
         options.appServer = appServer;
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry([](SceneController& controller) {
-                                                for (const auto scene : {Scene::TitleScene, Scene::GameScene}) {
-                                                    controller.registScence(
-                                                        scene, [scene] { return std::make_shared<StillScene>(scene); });
-                                                }
-                                            }));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
         harness->launch();
         harness->frames(40);
         ads()._stop_jishaZengamen();
