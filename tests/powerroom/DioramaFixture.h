@@ -33,6 +33,11 @@ public:
 
 /// The real art's diorama on a headless app, with the machines set to chosen ranks as the power room sets them.
 class DioramaTest : public ::testing::Test {
+public:
+    ~DioramaTest() override {
+        if (diorama) diorama->_remove();
+    }
+
 protected:
     DioramaTest() {
         HarnessOptions options;
@@ -46,9 +51,6 @@ protected:
             }));
         harness->launch();
         harness->frames(30);
-    }
-    ~DioramaTest() override {
-        if (diorama) diorama->_remove();
     }
 
     /// Builds the diorama with machine n at `ranks[n - 1]` and runs the combination check.
