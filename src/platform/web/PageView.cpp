@@ -95,13 +95,14 @@ Surface decodePicture(const std::string& bytes, int maxSide) {
 
 /// Lays out and paints one page. It never fetches anything itself: it names the pictures that it wants, and the view
 /// hands them in.
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): final, and never deleted through its base
 class PagePainter final : public litehtml::document_container {
 public:
     PagePainter(std::string address, int width, int height)
         : address(std::move(address)), width(width), height(height) {
         context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     }
-    ~PagePainter() { g_object_unref(context); } // NOLINT(cppcoreguidelines-virtual-class-destructor): final
+    ~PagePainter() { g_object_unref(context); }
     PagePainter(const PagePainter&) = delete;
     PagePainter& operator=(const PagePainter&) = delete;
 
