@@ -127,6 +127,15 @@ bool Ad2::surfaceShows() const {
            (adManager._is_disp_interAdMC() && shurui == 0);
 }
 
+void Ad2::showUnlessCovered() {
+    if (surfaceShows()) {
+        _chudan();
+    } else {
+        show();
+        dispatchEvent(DISPLAY_OK);
+    }
+}
+
 void Ad2::_start(const Node* obj) {
     if (obj) _set_position(*obj);
     if (adX < -200 || adY < -200 || adW < 1 || adH < 1) return;
@@ -134,12 +143,7 @@ void Ad2::_start(const Node* obj) {
     start_reload_flg = 1;
     if (good()) {
         if (chudanFlg == 0) {
-            if (surfaceShows()) {
-                _chudan();
-            } else {
-                show();
-                dispatchEvent(DISPLAY_OK);
-            }
+            showUnlessCovered();
         } else {
             hideWithEvent();
         }
@@ -203,7 +207,7 @@ bool Ad2::is_start() const {
 bool Ad2::load() {
     timerCnt = 0;
     compFlg = 0;
-    adUrl_ram = adUrl + "&xram=" + std::to_string(MyUtil::xGetRandom(main.platform.device, 1, 1000));
+    adUrl_ram = house::cacheBusted(main, adUrl);
     if (webView_ && webView_->load(adUrl_ram)) return true;
     hideWithEvent();
     ngFlg = 1;
@@ -249,12 +253,7 @@ void Ad2::onComplete() {
     compFlg = 1;
     timeStamp = main.platform.clock.wallTime() / 1000;
     if (StartFlg == 1 && timerFlg == 1 && chudanFlg == 0) {
-        if (surfaceShows()) {
-            _chudan();
-        } else {
-            show();
-            dispatchEvent(DISPLAY_OK);
-        }
+        showUnlessCovered();
     } else {
         hideWithEvent();
     }
@@ -267,9 +266,7 @@ void Ad2::onError(const std::string& why) {
 }
 
 void Ad2::onLocationChanging(LocationChange& change) {
-    const auto current = webView_->location();
-    if (house::withoutCacheBuster(current) == adUrl && current == adUrl_ram && change.location != adUrl &&
-        change.location != adUrl_ram && good()) {
+    if (good() && house::leavesForBrowser(webView_->location(), change.location, adUrl, adUrl_ram)) {
         change.preventDefault();
         dispatchEvent(CLICK);
         MyUtil::webOpen(main.platform.device, change.location);

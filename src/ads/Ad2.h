@@ -103,6 +103,8 @@ private:
     void onError(const std::string& why);
     void onLocationChanging(LocationChange& change);
     [[nodiscard]] bool surfaceShows() const;
+    /// Shows the good page, or suspends the slot while a full-screen surface covers it.
+    void showUnlessCovered();
     [[nodiscard]] bool good() const { return ngFlg == 0 && compFlg == 1; }
 
     Main& main;

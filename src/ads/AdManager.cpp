@@ -2,6 +2,7 @@
 
 #include "ads/Ad.h"
 #include "ads/Ad2.h"
+#include "ads/AdText.h"
 #include "ads/Appjisha.h"
 #include "ads/InterAdMC.h"
 #include "ads/KoreaAD.h"
@@ -10,8 +11,6 @@
 #include "runtime/display/Stage.h"
 #include "runtime/services/Device.h"
 #include "system/Main.h"
-
-#include <string_view>
 
 namespace vellmoor {
 
@@ -49,27 +48,10 @@ Ad& AdManager::addRectangle(int width) {
     return made;
 }
 
-namespace {
-/// A caller's value as one query value, whatever it holds.
-std::string queryValue(std::string_view value) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string result;
-    for (const unsigned char c : value) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            result.push_back(static_cast<char>(c));
-        } else {
-            result += {'%', hex[c >> 4], hex[c & 15]};
-        }
-    }
-    return result;
-}
-} // namespace
-
 Ad2& AdManager::makeWebSlot(const std::string& path, const std::string& query, int width, int height, bool listed) {
     auto slot = std::make_unique<Ad2>(main, Stage::current(), *this,
                                       "http://" + domain + path + "?app_id=" + std::to_string(appID) + query +
-                                          "&v_no=" + queryValue(vNo),
+                                          "&v_no=" + adtext::queryValue(vNo),
                                       reload_sec, width, height);
     slot->_set_position_old(-1000, -1000, width, height);
     auto& made = *slot;
@@ -84,21 +66,21 @@ Ad2& AdManager::makeWebSlot(const std::string& path, const std::string& query, i
 Ad2& AdManager::addInFeed(int all_width, int icon_width, const std::string& bgcolor, const std::string& textcolor) {
     return makeWebSlot("/ad/feed.php",
                        "&icon_width=" + std::to_string(icon_width) + "&all_width=" + std::to_string(all_width) +
-                           "&bgcolor=" + queryValue(bgcolor) + "&textcolor=" + queryValue(textcolor),
+                           "&bgcolor=" + adtext::queryValue(bgcolor) + "&textcolor=" + adtext::queryValue(textcolor),
                        all_width, icon_width, true);
 }
 
 Ad2& AdManager::addNativeWide(int width, const std::string& bgcolor, const std::string& textcolor) {
     return makeWebSlot("/ad/wide.php",
-                       "&width=" + std::to_string(width) + "&bgcolor=" + queryValue(bgcolor) +
-                           "&textcolor=" + queryValue(textcolor),
+                       "&width=" + std::to_string(width) + "&bgcolor=" + adtext::queryValue(bgcolor) +
+                           "&textcolor=" + adtext::queryValue(textcolor),
                        width, 90 * width / 150, true);
 }
 
 Ad2& AdManager::addIcon(int width, const std::string& bgcolor) {
     return makeWebSlot("/ad/icon.php",
-                       "&width=" + std::to_string(width) + "&bgcolor=" + queryValue(bgcolor) + "&icon_no=1", width,
-                       width, false);
+                       "&width=" + std::to_string(width) + "&bgcolor=" + adtext::queryValue(bgcolor) + "&icon_no=1",
+                       width, width, false);
 }
 
 void AdManager::useJishaZengamen(double haikei_alpha) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ads/HousePage.h"
 #include "runtime/Signal.h"
 #include "runtime/display/Clip.h"
 #include "runtime/display/Image.h"
@@ -13,56 +14,24 @@ namespace vellmoor {
 class Appjisha;
 class Main;
 class Stage;
-class WebView;
-struct LocationChange;
 
 /// The web view of the app wall: made once and kept, it loads the wall's page at the first opening and keeps a good
 /// page for every later one.
-class AdAppJisha {
+class AdAppJisha final : public HousePage {
 public:
     AdAppJisha(Main& main, Stage& stage, Appjisha& wall, std::string adUrl, int displayWidth, int displaynHeight);
-    ~AdAppJisha();
 
-    void _set(int x, int y, int width, int height);
-    void _start();
-    void _stop();
-    void _chudan();
-    void _onActive();
-    void _deleteWebView();
+    /// The page's rectangle on the stage.
+    void _set(int x, int y, int width, int height) { place(x, y, width, height); }
 
-    int StartFlg = 0;
-    int compFlg = 0;
-    int ngFlg = 99;
-    int setFlg = 0;
+    /// Kept as given; nothing reads them.
     int displayWidth = 640;
     int displaynHeight = 960;
-
-    const std::string adUrl;
-    std::string adUrl_ram;
-    [[nodiscard]] WebView* webView() const { return view.get(); }
-
-private:
-    void load();
-    void show();
-    void park();
-    void onComplete();
-    void onFailed(const std::string& why);
-    void onLocationChanging(LocationChange& change);
-
-    Main& main;
-    Stage& stage;
-    Appjisha& wall;
-    std::unique_ptr<WebView> view;
-    std::vector<Connection> events;
-    int adX = 0;
-    int adY = 0;
-    int adW = 0;
-    int adH = 0;
 };
 
 /// The app wall: the maker's other apps on a near full-screen page of the app server, under a title and beside a
 /// close button. It has no time-out: a page that fails leaves it open with its loading animation until it is closed.
-class Appjisha final : public Clip {
+class Appjisha final : public Clip, public HouseScreen {
 public:
     Appjisha(Main& main, Stage& stage, const std::string& domain, int appID, const std::string& vNo, int kind,
              ImagePtr haikeiBitmap, ImagePtr closeBitmap, ImagePtr titleBitmap);
@@ -70,8 +39,8 @@ public:
 
     void _start();
     void call_stop(int flg);
-    void _complete();
-    void _error();
+    void _complete() override;
+    void _error() override;
     void _chudan() { adZengamen->_chudan(); }
     void _onActive() { adZengamen->_onActive(); }
     void _remove();
@@ -88,6 +57,7 @@ private:
     Clip& haikei = clip("haikei");
     Clip& close_btn = clip("close_btn");
     Clip& moji = clip("moji");
+    Node& waku = child<Node>("waku"); // the frame around the page
     Node& _in = child<Node>("_in");
     Clip& loading = clip("loading");
     Connection closePress;

@@ -42,19 +42,28 @@ void DougaPop::_initialize(Callback closeCallback, std::function<void()> watch) 
     get_douga_func = std::move(watch);
 }
 
-void DougaPop::_set() {
-    look = Look::offer;
+void DougaPop::openAsking(Look asked) {
+    look = asked;
+    const int buttonLook = asked == Look::offer ? liveLook : secondLook;
     symbol1.stopAt(liveLook);
-    toDouga.stopAt(liveLook);
+    toDouga.stopAt(buttonLook);
     toDouga.show();
-    toShicho.stopAt(liveLook);
+    toShicho.stopAt(buttonLook);
     toShicho.show();
     _message.show();
-    _message.setText(saisei_ok_str);
-    _mizo.show();
+    _message.setText(asked == Look::offer ? saisei_ok_str : saisei_ng_str);
+    _mizo.setVisible(asked == Look::offer);
     _mizo.stopAt(liveLook);
     closeLook.stopAt(liveLook);
     open();
+    bachibachi.stop();
+    bachibachi.hide();
+}
+
+void DougaPop::_set() {
+    openAsking(Look::offer);
+    // The offer's buttons answer from the first frame of the opening; the close button acts only once it rests open.
+    registerButtons();
     int unlocked = 0;
     const auto& kaihou = main().so->keys().vector(IntVectorKey::kaihouFlg);
     for (int machine = 1; machine <= Main::max_setsubi && machine < static_cast<int>(kaihou.size()); ++machine) {
@@ -63,24 +72,10 @@ void DougaPop::_set() {
     shutoku_byousu = main().pro->_douga_byou(unlocked);
     _get_money_str = KUtil::getMoneyString(std::min(main().pro->_douga_point_keisan(shutoku_byousu), maxAmount));
     _get_money.setMarkup(_get_money_str);
-    bachibachi.stop();
-    bachibachi.hide();
 }
 
 void DougaPop::_ng_set() {
-    look = Look::noVideo;
-    symbol1.stopAt(liveLook);
-    toDouga.stopAt(secondLook);
-    toDouga.show();
-    toShicho.stopAt(secondLook);
-    toShicho.show();
-    _message.show();
-    _message.setText(saisei_ng_str);
-    _mizo.hide();
-    closeLook.stopAt(liveLook);
-    open();
-    bachibachi.stop();
-    bachibachi.hide();
+    openAsking(Look::noVideo);
 }
 
 void DougaPop::_douga_kanryo() {
@@ -95,13 +90,14 @@ void DougaPop::_douga_kanryo() {
     _mizo.stopAt(secondLook);
     closeLook.stopAt(secondLook);
     open();
+    closeOnTap(toClose);
     main().pro->_douga_saisei();
     bachibachi.show();
     bachibachi.playFrom(1);
     _get_money.setMarkup(_get_money_str);
 }
 
-void DougaPop::onOpened() {
+void DougaPop::registerButtons() {
     closeOnTap(toClose);
     if (look == Look::offer) {
         listen(toShicho, [this] {

@@ -35,7 +35,11 @@ public:
 private:
     enum class Look { offer, noVideo, done };
 
-    void onOpened() override;
+    /// Opens the offer or the look without a video: the same panel, with the buttons live or greyed.
+    void openAsking(Look asked);
+    /// The close button, and in the offer the watch button; registering again changes nothing.
+    void registerButtons();
+    void onOpened() override { registerButtons(); }
     void onClosing() override;
     void onClosed() override;
 

@@ -1,5 +1,6 @@
 #include "ads/RvPushIOS.h"
 
+#include "ads/AdText.h"
 #include "runtime/Platform.h"
 #include "runtime/services/Clock.h"
 #include "runtime/services/Device.h"
@@ -35,42 +36,15 @@ struct RvPushIOS::Registration {
 };
 
 namespace {
-std::string squeezed(std::string_view text) {
-    static constexpr std::string_view ideographicSpace = "\u3000";
-    std::string result;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r' || c == '\t' || c == ' ') continue;
-        if (text.substr(i, ideographicSpace.size()) == ideographicSpace) {
-            i += ideographicSpace.size() - 1;
-            continue;
-        }
-        result.push_back(c);
-    }
-    return result;
-}
 
 void eraseFirst(std::string& text, std::string_view part) {
     if (const auto at = text.find(part); at != std::string::npos) text.erase(at, part.size());
 }
 
-std::string queryValue(std::string_view value) {
-    static constexpr char hex[] = "0123456789ABCDEF";
-    std::string result;
-    for (const unsigned char c : value) {
-        if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-            c == '.' || c == '~') {
-            result.push_back(static_cast<char>(c));
-        } else {
-            result += {'%', hex[c >> 4], hex[c & 15]};
-        }
-    }
-    return result;
-}
 } // namespace
 
 std::optional<std::string> RvPushIOS::pushEnvironment(std::string_view descriptor) {
-    auto text = squeezed(descriptor);
+    auto text = adtext::withoutBlanks(descriptor);
     eraseFirst(text, "<!--<string>development</string>-->");
     eraseFirst(text, "<!--<string>production</string>-->");
     if (text.find("<string>production</string>") != std::string::npos) return "production";
@@ -81,9 +55,9 @@ std::optional<std::string> RvPushIOS::pushEnvironment(std::string_view descripto
 std::string RvPushIOS::registrationAddress(const std::string& domain, const std::string& token,
                                            const std::string& appId, const std::string& clientId,
                                            const std::string& environment) {
-    return "http://" + domain + "/APN/regist.php?registration_id=" + queryValue(token) +
-           "&app_id=" + queryValue(appId) + "&client_id=" + queryValue(clientId) +
-           "&apn_div=" + queryValue(environment);
+    return "http://" + domain + "/APN/regist.php?registration_id=" + adtext::queryValue(token) +
+           "&app_id=" + adtext::queryValue(appId) + "&client_id=" + adtext::queryValue(clientId) +
+           "&apn_div=" + adtext::queryValue(environment);
 }
 
 RvPushIOS::RvPushIOS(std::string app_id, std::string client_id, std::string domain) {

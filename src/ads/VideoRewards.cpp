@@ -1,6 +1,7 @@
 #include "ads/VideoRewards.h"
 
 #include "ads/AdManager.h"
+#include "ads/AdText.h"
 #include "ads/BaseInterAdMC.h"
 #include "runtime/Platform.h"
 #include "runtime/services/Device.h"
@@ -26,23 +27,6 @@ constexpr std::string_view dialogBody =
     "動画を最後まで見ずに停止すると、報酬がもらえないことがあります。よろしいですか？";
 constexpr std::string_view dialogStop = "停止する";
 constexpr std::string_view dialogKeepWatching = "視聴を続ける";
-
-/// The descriptor without any blank, so that its entries can be matched however they are laid out.
-std::string squeezed(std::string_view text) {
-    static constexpr std::string_view ideographicSpace = "\u3000";
-    std::string result;
-    result.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\n' || c == '\r' || c == '\t' || c == ' ') continue;
-        if (text.substr(i, ideographicSpace.size()) == ideographicSpace) {
-            i += ideographicSpace.size() - 1;
-            continue;
-        }
-        result.push_back(c);
-    }
-    return result;
-}
 
 std::string between(const std::string& text, const std::string& before, std::string_view after) {
     const auto start = text.find(before);
@@ -83,7 +67,7 @@ void VideoRewards::reset() {
 }
 
 VideoRewards::Ids VideoRewards::readIds(std::string_view descriptor, bool iOS) {
-    const auto text = squeezed(descriptor);
+    const auto text = adtext::withoutBlanks(descriptor);
     if (iOS) return {plistValue(text, applicationIdKey), plistValue(text, placementIdKey)};
     return {manifestValue(text, applicationIdKey), manifestValue(text, placementIdKey)};
 }
@@ -167,15 +151,20 @@ void VideoRewards::onFinished(bool watchedToTheEnd, bool callToActionTapped) {
             calledActive = true;
             main->chudanFlg = 1;
             MainShori::_active(*main);
+            // A resume that restarts the title after a long absence, or that ends the push-permission request, stops
+            // before it gives the rules back; no film plays any more, so they come back here.
+            if (MainShori::fukkiVideo && main->chudanFlg == 0) restoreRules();
         }
         return;
     }
-    if (main->chudanFlg == 0) {
-        MainShori::fukkiVideo = false;
-        main->adManager->interAdMC->setChudanFukkiOn(MainShori::chudanFukkiOn);
-        main->adManager->interAdMC->setHouchiOn(MainShori::houchiOn);
-    }
+    if (main->chudanFlg == 0) restoreRules();
     main->adManager->_adActiveAll();
+}
+
+void VideoRewards::restoreRules() {
+    MainShori::fukkiVideo = false;
+    main->adManager->interAdMC->setChudanFukkiOn(MainShori::chudanFukkiOn);
+    main->adManager->interAdMC->setHouchiOn(MainShori::houchiOn);
 }
 
 void VideoRewards::removeAllEventListener() {

@@ -51,6 +51,8 @@ private:
     void readDescriptor();
     void onStarted();
     void onFinished(bool watchedToTheEnd, bool callToActionTapped);
+    /// Gives the interstitial back the return and idle switches that it had before the film.
+    void restoreRules();
     [[nodiscard]] bool onIOS() const;
 
     Main* main = nullptr;

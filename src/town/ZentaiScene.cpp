@@ -38,6 +38,10 @@ ZentaiScene::ZentaiScene()
     houchi_get_money();
 
     _charge._start_set();
+    // The gift logs, restored above, stack below the charge gauge, whose percentage and amount they would hide
+    // where the bar's art stacks them. The gauge has just taken its place at the screen's top edge.
+    constexpr double logGap = 6;
+    header.placeLogsFrom(_charge.y() + _charge.clip("_in2").bounds().bottom() - header.y() + logGap);
     ChargeInjection::Hooks hooks;
     Pro* pro = main.pro.get();
     hooks.held = [pro] { return pro->shoji_point(); };

@@ -12,6 +12,7 @@
 #include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
+#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 
 #include <gtest/gtest.h>
@@ -49,16 +50,36 @@ TEST(HousePage, TitlesAndClickThroughHosts) {
         {"file:///etc/passwd", "", false},
     };
     for (const auto& c : cases) EXPECT_EQ(house::staysInView(c.target, c.host), c.stays) << c.target;
+
+    // Only a link tapped on the very page that was loaded leaves for the browser.
+    const std::string base = "http://app.test/prof/index_ver3.php?app_id=31";
+    const std::string loaded = base + "&xram=7";
+    struct Link {
+        std::string current;
+        std::string target;
+        bool leaves;
+    };
+    const Link links[] = {
+        {loaded, "http://app.test/more", true},
+        {loaded, loaded, false},
+        {loaded, base, false},
+        {base + "&xram=8", "http://app.test/more", false},
+        {"http://app.test/more", "http://app.test/other", false},
+    };
+    for (const auto& link : links)
+        EXPECT_EQ(house::leavesForBrowser(link.current, link.target, base, loaded), link.leaves)
+            << link.current << " -> " << link.target;
 }
 
 class HousePromotionTest : public ::testing::Test {
 protected:
-    void start(const std::string& appServer) {
+    void start(const std::string& appServer, ScreenSize screen = {}) {
         HarnessOptions options;
         options.dataDir = data.path;
+        options.screen = screen;
         options.appServer = appServer;
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
         harness->launch();
         harness->frames(40);
         (void)harness->events();
@@ -203,6 +224,64 @@ TEST_F(HousePromotionTest, AppWallKeepsAGoodPageAndSendsLinksToTheBrowser) {
 
     ads()._start_jishaZengamen();
     EXPECT_FALSE(ads()._is_disp_jishaWall()) << "the promotion closes the wall";
+}
+
+TEST_F(HousePromotionTest, AppWallShowsTheGoodPageThatFollowsAFailedOne) {
+    std::atomic<int> requests = 0;
+    LoopbackServer server([&](httplib::Server& routes) {
+        routes.Get("/prof/index_ver3.php", [&](const httplib::Request&, httplib::Response& response) {
+            if (++requests == 1) {
+                response.status = 404;
+                response.set_content("<html><head><title>404 Not Found</title></head></html>", "text/html");
+            } else {
+                response.set_content(goodPage, "text/html");
+            }
+        });
+    });
+    start("127.0.0.1:" + std::to_string(server.port));
+    auto& wall = *ads().jishaWall;
+    ads()._start_jishaWall();
+    settle();
+    EXPECT_EQ(wall.stat, 9);
+    EXPECT_LT(wall.adZengamen->webView()->viewport().y, -1000) << "an error page is not shown";
+    ads()._stop_jishaWall();
+
+    ads()._start_jishaWall();
+    settle();
+    EXPECT_EQ(requests.load(), 2) << "the next opening asks again";
+    EXPECT_EQ(wall.stat, 2);
+    EXPECT_EQ(wall.adZengamen->ngFlg, 0);
+    EXPECT_TRUE(wall.adZengamen->webView()->attached());
+    EXPECT_GE(wall.adZengamen->webView()->viewport().y, 0);
+}
+
+TEST_F(HousePromotionTest, AppWallFramesItsPageOnEveryScreen) {
+    for (const ScreenSize screen : {ScreenSize{640, 960}, ScreenSize{640, 1160}, ScreenSize{720, 960}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        start("", screen);
+        ads()._start_jishaWall();
+        const Rect page = harness->describe("/Appjisha._in").bounds;
+        const Rect frame = harness->describe("/Appjisha.waku").bounds;
+        // The visible screen in stage units, around the centred stage.
+        const double visibleWidth = 960.0 * screen.width / screen.height;
+        const double width = std::max(640.0, visibleWidth);
+        const double height = std::max(960.0, 640.0 * screen.height / screen.width);
+        const Rect visible{(640 - width) / 2, (960 - height) / 2, width, height};
+        EXPECT_LT(frame.x, page.x);
+        EXPECT_LT(frame.y, page.y);
+        EXPECT_GT(frame.x + frame.width, page.x + page.width);
+        EXPECT_GT(frame.y + frame.height, page.y + page.height);
+        EXPECT_GE(frame.x, visible.x - 0.5);
+        EXPECT_GE(frame.y, visible.y - 0.5);
+        EXPECT_LE(frame.x + frame.width, visible.x + visible.width + 0.5);
+        EXPECT_LE(frame.y + frame.height, visible.y + visible.height + 0.5);
+
+        // The close button takes a press a little beyond its picture (a circle 64 across), as a finger gives it.
+        const Rect close = harness->describe("/Appjisha.close_btn").bounds;
+        harness->tap({close.x + close.width / 2, close.y + close.height / 2 + 38});
+        EXPECT_FALSE(ads()._is_disp_jishaWall());
+        harness->kill();
+    }
 }
 
 TEST_F(HousePromotionTest, AppWallStaysOpenOnAFailureAndTriesAgainNextTime) {

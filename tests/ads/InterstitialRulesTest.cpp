@@ -4,9 +4,11 @@
 #include "ads/AdManager.h"
 #include "ads/BaseInterAdMC.h"
 #include "platform/headless/Harness.h"
+#include "platform/standins/StandInExtensions.h"
 #include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
+#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +24,7 @@ protected:
         HarnessOptions options;
         options.dataDir = data.path;
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
         harness->launch();
         settle();
         // The idle count starts from the last touch, not from start-up.
@@ -61,6 +63,28 @@ TEST_F(InterstitialRulesTest, TheIdleLookShowsAfterAMinuteOfFramesWithoutATouch)
     EXPECT_FALSE(showing());
     harness->frames(1199);
     EXPECT_FALSE(showing());
+}
+
+TEST_F(InterstitialRulesTest, BothLooksFrameTheWholeRectangleAdvert) {
+    for (const bool idle : {false, true}) {
+        SCOPED_TRACE(idle ? "idle look" : "switch look");
+        if (idle) {
+            harness->frames(1200);
+        } else {
+            ASSERT_TRUE(main().adManager->_start_interAdMC());
+        }
+        ASSERT_TRUE(showing());
+        const auto advert = harness->standIns().rectangle();
+        ASSERT_TRUE(advert.has_value());
+        EXPECT_EQ(advert->height, advert->width / 1.2) << "a 6:5 view";
+        const Rect frame = harness->describe("/InterAdMC.waku").bounds;
+        EXPECT_GT(advert->x, frame.x);
+        EXPECT_GT(advert->y, frame.y);
+        EXPECT_LT(advert->x + advert->width, frame.x + frame.width);
+        EXPECT_LT(advert->y + advert->height, frame.y + frame.height);
+        harness->tap(harness->pointOf("/InterAdMC.close_btn"));
+        ASSERT_FALSE(showing());
+    }
 }
 
 TEST_F(InterstitialRulesTest, WithTheIdleSwitchOffNothingIsCountedAndTurningItOnStartsFromZero) {

@@ -11,6 +11,7 @@
 #include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
+#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 
 #include <gtest/gtest.h>
@@ -38,7 +39,7 @@ protected:
         options.dataDir = data.path;
         options.device = device;
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
         if (!withExtensions) harness->platform().extensions = nullptr;
         harness->launch();
         harness->frames(2);

@@ -8,6 +8,7 @@
 #include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
+#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 #include "system/store/MyFileObject.h"
 #include "system/store/SaveKeys.h"
@@ -52,7 +53,7 @@ protected:
         options.device = device;
         options.pushServer = std::move(pushServer);
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
         harness->launch();
         harness->frames(30);
         static_cast<void>(harness->events());

@@ -12,6 +12,7 @@
 #include "support/TempFolder.h"
 #include "system/Main.h"
 #include "system/MainShori.h"
+#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 #include "system/store/MyFileObject.h"
 #include "system/store/SaveKeys.h"
@@ -58,7 +59,7 @@ protected:
         options.dataDir = data.path;
         options.device = device;
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
         if (!withPackage) harness->platform().videos = nullptr;
         harness->launch();
         harness->frames(30);
@@ -181,6 +182,39 @@ TEST_F(RewardedVideoTest, OnIOSTheAppPausesForTheFilmAndResumesOnceWithoutARetur
     EXPECT_EQ(main().chudanFlg, 0);
 }
 
+TEST_F(RewardedVideoTest, OnIOSAFilmOutlastingTheLongAbsenceRestartsAtTheTitleWithTheRulesBack) {
+    start(DeviceKind::Ios);
+    ASSERT_TRUE(play());
+    harness->frames(20);
+    harness->away(1000);
+    harness->frames(20 * 11);
+    tapFilm("close_btn");
+    EXPECT_EQ(results, std::vector<bool>{true});
+    harness->frames(30);
+    ASSERT_NE(main().sceneController->currentScene(), nullptr);
+    EXPECT_EQ(main().sceneController->currentScene()->scene(), Scene::TitleScene)
+        << "the long absence restarts the title";
+    EXPECT_TRUE(interstitial().getChudanFukkiOn()) << "no film plays, so its rules are back";
+    EXPECT_TRUE(interstitial().getHouchiOn());
+    EXPECT_FALSE(MainShori::fukkiVideo);
+}
+
+TEST_F(RewardedVideoTest, TheFilmStandsStillWhileTheAppIsAwayHoweverLong) {
+    for (const DeviceKind device : {DeviceKind::Ios, DeviceKind::Linux}) {
+        SCOPED_TRACE(static_cast<int>(device));
+        harness.reset();
+        start(device);
+        ASSERT_TRUE(play());
+        harness->frames(20 * 3);
+        const int left = harness->houseFilm().secondsLeft();
+        ASSERT_GT(left, 0);
+        harness->away(3e8); // some ten years: a second's tick all that while would never end
+        EXPECT_EQ(harness->houseFilm().secondsLeft(), left);
+        harness->frames(20 * 2);
+        EXPECT_LT(harness->houseFilm().secondsLeft(), left) << "and goes on when the player is back";
+    }
+}
+
 TEST_F(RewardedVideoTest, OnAndroidAFilmThatEndsWhilePausedRestoresTheRulesAtTheResume) {
     start(DeviceKind::Android);
     main().ad_fotter->_start();
@@ -216,7 +250,7 @@ TEST_F(RewardedVideoTest, AFilmThatCannotBeShownEndsUnwatched) {
     options.dataDir = data.path;
     options.bundle = std::filesystem::current_path();
     options.art = art.path;
-    harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
+    harness = std::make_unique<Harness>(options, gameEntry(registerStill));
     harness->launch();
     harness->frames(30);
     ASSERT_TRUE(play());

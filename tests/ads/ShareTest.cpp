@@ -7,6 +7,7 @@
 #include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
+#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ protected:
         options.device = device;
         options.appServer = "127.0.0.1:9";
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
         harness->launch();
         harness->frames(5);
     }

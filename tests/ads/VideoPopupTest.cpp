@@ -89,11 +89,48 @@ TEST_F(VideoPopupTest, AWatchedFilmPaysTheOfferOnceAndStartsTheWait) {
     EXPECT_NE(waitStart(), before) << "the wait starts again";
 
     harness->tap(harness->pointOf("douga_pop._in.toClose"));
-    harness->frames(10);
+    harness->frames(40); // the popup and its backdrop close
     EXPECT_EQ(harness->state().popup, 0);
     // The button honours the wait.
     harness->tap(harness->pointOf("header.douga"));
     harness->frames(15);
+    EXPECT_EQ(harness->state().popup, 0);
+}
+
+TEST_F(VideoPopupTest, TheWatchButtonAnswersWhileTheOfferOpensButTheCloseButtonWaits) {
+    harness->tap(harness->pointOf("header.douga"));
+    harness->frames(3);
+    ASSERT_EQ(popup().state(), Popup::State::opening);
+    harness->tap(harness->pointOf("douga_pop._in.toClose"));
+    harness->frames(1);
+    EXPECT_NE(popup().state(), Popup::State::closing) << "a close tap during the opening is ignored";
+    harness->tap(harness->pointOf("douga_pop._in.toShicho"));
+    EXPECT_TRUE(harness->state().video);
+    harness->tap(harness->pointOf("/HouseFilm.close_btn"));
+    harness->tap(harness->pointOf("/HouseFilm.dialog.stop_btn"));
+    harness->frames(20);
+    EXPECT_EQ(popup().state(), Popup::State::open) << "a stopped film leaves the offer that was still opening";
+}
+
+TEST_F(VideoPopupTest, WithoutAFilmTheOfferSaysSoAndItsWatchButtonStaysDeaf) {
+    openOffer();
+    harness->tap(harness->pointOf("douga_pop._in.toClose"));
+    harness->frames(40); // the popup and its backdrop close
+    ASSERT_EQ(harness->state().popup, 0);
+
+    auto* videos = harness->platform().videos;
+    harness->platform().videos = nullptr; // no film is ready any more
+    harness->tap(harness->pointOf("header.douga"));
+    harness->frames(15);
+    ASSERT_EQ(harness->state().popup, 6);
+    EXPECT_FALSE(popup().clip("_in._mizo").visible()) << "no amount is promised";
+    EXPECT_EQ(popup().clip("_in.toShicho").frame(), 2);
+    harness->tap(harness->pointOf("douga_pop._in.toShicho"));
+    EXPECT_EQ(popup().state(), Popup::State::open);
+    harness->platform().videos = videos;
+    EXPECT_FALSE(harness->state().video);
+    harness->tap(harness->pointOf("douga_pop._in.toClose"));
+    harness->frames(10);
     EXPECT_EQ(harness->state().popup, 0);
 }
 
@@ -110,6 +147,22 @@ TEST_F(VideoPopupTest, AStoppedFilmPaysNothingAndClosesTheOffer) {
     EXPECT_EQ(harness->state().popup, 0);
     EXPECT_EQ(waitStart(), before);
     EXPECT_LT(harness->state().power - power, reward / 10);
+}
+
+TEST_F(VideoPopupTest, AFilmThatOutlivesItsSceneEndsWithoutCallingIntoIt) {
+    openOffer();
+    harness->tap(harness->pointOf("douga_pop._in.toShicho"));
+    ASSERT_TRUE(harness->state().video);
+    // Away long enough for the return to restart at the title: the scene that asked for the film is torn down.
+    harness->away(1000);
+    harness->frames(60);
+    ASSERT_TRUE(harness->state().video);
+    harness->frames(20 * 11);
+    const auto power = harness->state().power;
+    harness->tap(harness->pointOf("/HouseFilm.close_btn"));
+    harness->frames(20);
+    EXPECT_FALSE(harness->state().video);
+    EXPECT_LT(harness->state().power - power, main().pro->_douga_point_keisan(7200)) << "the offer went with its scene";
 }
 
 } // namespace

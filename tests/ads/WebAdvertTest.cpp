@@ -12,6 +12,7 @@
 #include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
+#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 
 #include <gtest/gtest.h>
@@ -73,7 +74,7 @@ protected:
         options.dataDir = data.path;
         options.appServer = appServer;
         options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStillScenes));
+        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
         harness->launch();
         harness->frames(40);
         ads()._stop_jishaZengamen();

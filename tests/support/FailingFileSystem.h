@@ -3,15 +3,19 @@
 #include "platform/storage/FileSystem.h"
 
 #include <cerrno>
+#include <fcntl.h>
 #include <stdexcept>
 
 namespace vellmoor {
 
 /// The system's calls, of which the chosen one, counted from when it is armed, fails: it returns an error as a
 /// failing disk would, or throws to stand for the process dying at that point. A failing write writes half first.
+/// Apart from that, the whole disk can be made full (every write fails with ENOSPC) or read-only (every call that
+/// would change it fails with EROFS) for as long as `trouble` says.
 class FailingFileSystem final : public FileSystem {
 public:
     enum class Mode { fail, crash };
+    enum class Trouble { none, full, readOnly };
     struct Crash : std::runtime_error {
         Crash() : std::runtime_error("crash") {}
     };
@@ -24,12 +28,15 @@ public:
     }
 
     int open(const char* path, int flags, mode_t mode) override {
+        if (trouble == Trouble::readOnly && (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0)
+            return refuse(EROFS);
         return due() ? -1 : FileSystem::open(path, flags, mode);
     }
     ssize_t read(int descriptor, void* buffer, size_t size) override {
         return due() ? -1 : FileSystem::read(descriptor, buffer, size);
     }
     ssize_t write(int descriptor, const void* buffer, size_t size) override {
+        if (trouble == Trouble::full) return refuse(ENOSPC);
         if (!due()) return FileSystem::write(descriptor, buffer, size);
         (void)FileSystem::write(descriptor, buffer, size / 2);
         return -1;
@@ -40,13 +47,27 @@ public:
         (void)FileSystem::close(descriptor); // the descriptor is gone either way, as on Linux
         return -1;
     }
-    int rename(const char* from, const char* to) override { return due() ? -1 : FileSystem::rename(from, to); }
-    int unlink(const char* path) override { return due() ? -1 : FileSystem::unlink(path); }
+    int rename(const char* from, const char* to) override {
+        if (trouble == Trouble::readOnly) return refuse(EROFS);
+        return due() ? -1 : FileSystem::rename(from, to);
+    }
+    int unlink(const char* path) override {
+        if (trouble == Trouble::readOnly) return refuse(EROFS);
+        return due() ? -1 : FileSystem::unlink(path);
+    }
 
     int calls = 0;
     bool fired = false;
+    Trouble trouble = Trouble::none;
+    /// Calls that the trouble refused.
+    int refused = 0;
 
 private:
+    int refuse(int error) {
+        ++refused;
+        errno = error;
+        return -1;
+    }
     bool due() {
         if (failAt == 0 || ++calls != failAt) return false;
         fired = true;

@@ -7,8 +7,8 @@
 
 namespace vellmoor {
 
-/// A scene that shows a kit plate and does nothing else, so that the app runs with all its services while a test
-/// looks at one of them.
+/// A scene that shows a plate of the art kit and does nothing, so that only the services under test touch the
+/// adverts, the sounds and the store.
 class StillScene final : public IFScene {
 public:
     explicit StillScene(Scene scene) : IFScene(scene, "KitPlates") {}
@@ -22,10 +22,11 @@ public:
     void _active() override {}
 };
 
-/// Registers a still scene for the title and each of the three main scenes.
-inline void registerStillScenes(SceneController& controller) {
-    for (const auto scene : {Scene::TitleScene, Scene::GameScene, Scene::ZentaiScene, Scene::TasseiScene})
+/// Puts a still scene in place of each of the four scenes that the app switches between.
+inline void registerStill(SceneController& controller) {
+    for (const auto scene : {Scene::GameScene, Scene::TitleScene, Scene::ZentaiScene, Scene::TasseiScene}) {
         controller.registScence(scene, [scene] { return std::make_shared<StillScene>(scene); });
+    }
 }
 
 } // namespace vellmoor

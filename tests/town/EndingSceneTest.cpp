@@ -91,6 +91,20 @@ TEST(EndingScene, AReplayCanBeSkippedFromItsFirstFrameOrPlayedOutAndReturnsToThe
     }
 }
 
+TEST(EndingScene, OnATallScreenTheSkipButtonKeepsToTheTopOfTheScreen) {
+    for (const ScreenSize screen : {ScreenSize{640, 960}, ScreenSize{640, 1160}, ScreenSize{720, 960}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        SceneRun run(DeviceKind::Linux, {}, {}, screen);
+        openEnding(run, Scene::GameScene, "GameScene", EndingRequest::replay);
+        // The top of the screen, in stage units.
+        const double top = -(std::max(960.0, 640.0 * screen.height / screen.width) - 960) / 2;
+        const Rect skip = run.harness.describe("toSkip").bounds;
+        EXPECT_GE(skip.y, top);
+        EXPECT_LT(skip.y, top + 30) << "no band of sky above it";
+        EXPECT_LE(skip.x + skip.width, 640) << "clear of the frame beside a wide screen's stage";
+    }
+}
+
 TEST(EndingScene, TheTownsWingsBeatTogetherAndTheMouseRunsOntoTheDeckInItsShot) {
     SceneRun run;
     openEnding(run, Scene::ZentaiScene, "ZentaiScene", EndingRequest::first);

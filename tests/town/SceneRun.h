@@ -42,9 +42,11 @@ public:
 class SceneRun {
 public:
     /// `art`: another art folder than the bundle's; `appServer`: host and port of the app server.
-    explicit SceneRun(DeviceKind device = DeviceKind::Linux, std::filesystem::path art = {}, std::string appServer = {})
+    explicit SceneRun(DeviceKind device = DeviceKind::Linux, std::filesystem::path art = {}, std::string appServer = {},
+                      ScreenSize screen = {})
         : harness(HarnessOptions{.dataDir = folder.path,
                                  .device = device,
+                                 .screen = screen,
                                  .appServer = std::move(appServer),
                                  .bundle = std::filesystem::current_path(),
                                  .art = std::move(art)},

@@ -141,9 +141,10 @@ TEST(TitleScene, WaitsUnderTheFullScreenPromotionAndOpensThePowerRoomOnlyAfterIt
     ASSERT_EQ(ads.jishaZengamen->stat, 2) << "the page is shown over the title";
 
     const int frameBefore = intro(run).frame();
+    EXPECT_EQ(frameBefore, 1) << "the intro waits on its first frame";
     const int logoBefore = run.current()->clip("_in1").frame();
     run.sounds();
-    run.harness.frames(400); // longer than the whole intro and its steam
+    run.harness.frames(430); // longer than the whole intro and its steam, and no whole number of its loops
     EXPECT_TRUE(ads._is_disp_jishaZengamen()) << "a shown page stays until it is closed";
     EXPECT_EQ(intro(run).frame(), frameBefore);
     EXPECT_EQ(run.current()->clip("_in1").frame(), logoBefore);
@@ -154,8 +155,7 @@ TEST(TitleScene, WaitsUnderTheFullScreenPromotionAndOpensThePowerRoomOnlyAfterIt
     ASSERT_FALSE(ads._is_disp_jishaZengamen());
     EXPECT_EQ(intro(run).frame(), frameBefore);
     run.harness.frames(1);
-    EXPECT_GT(intro(run).frame(), frameBefore) << "the next frame goes on where it stood";
-    EXPECT_LE(intro(run).frame(), frameBefore + 2);
+    EXPECT_EQ(intro(run).frame(), frameBefore + 1) << "the next frame goes on where it stood, one frame on";
     EXPECT_GT(run.current()->clip("_in1").frame(), logoBefore);
     EXPECT_GT(run.untilStarted("GameScene"), 0);
 }

@@ -6,6 +6,7 @@
 #include "ads/Ad.h"
 #include "ads/AdManager.h"
 #include "ads/KoreaAD.h"
+#include "model/bars/Header.h"
 #include "model/economy/Pro.h"
 #include "platform/headless/Harness.h"
 #include "support/TempFolder.h"
@@ -29,15 +30,18 @@ void registerTown(SceneController& controller) {
 
 class ZentaiSceneTest : public ::testing::Test {
 protected:
-    void enter(int level, double power, double injected = 0) {
+    void enter(int level, double power, double injected = 0, ScreenSize screen = {}, SaveValues more = {}) {
         HarnessOptions options;
         options.dataDir = data.path;
         options.bundle = std::filesystem::current_path();
+        options.screen = screen;
         harness = std::make_unique<Harness>(options, gameEntry(registerTown));
-        harness->preset({{"fukkou_lv", SaveValue(std::int64_t{level})},
-                         {"shoji_point", SaveValue(power)},
-                         {"charge_point", SaveValue(injected)},
-                         {"tutorial_flg", SaveValue(std::int64_t{2})}});
+        SaveValues save{{"fukkou_lv", SaveValue(std::int64_t{level})},
+                        {"shoji_point", SaveValue(power)},
+                        {"charge_point", SaveValue(injected)},
+                        {"tutorial_flg", SaveValue(std::int64_t{2})}};
+        save.merge(more);
+        harness->preset(save);
         harness->launch();
         harness->frames(5);
         Main::getInstance()->sceneController->toScene(Scene::ZentaiScene, false);
@@ -102,6 +106,53 @@ TEST_F(ZentaiSceneTest, HoldingInjectsAndAFullGaugeRestoresOnceLetGo) {
     EXPECT_EQ(main().so->keys().vector(IntVectorKey::fukkou_bonus)[2], 2) << "level 1 raises production";
     harness->frames(60);
     shot("town-after.png");
+}
+
+TEST_F(ZentaiSceneTest, TheGiftLogsLeaveTheGaugesFiguresInSightOnEveryScreen) {
+    for (const ScreenSize screen : {ScreenSize{640, 960}, ScreenSize{640, 1160}, ScreenSize{720, 960}}) {
+        SCOPED_TRACE(std::to_string(screen.width) + " x " + std::to_string(screen.height));
+        enter(6, 1e12, 0, screen,
+              {{"skill_energy_timer", SaveValue(std::int64_t{10000})},
+               {"skill_tap_timer", SaveValue(std::int64_t{30000})}});
+        const ObjectInfo gauge = harness->describe("_charge._in2.enargy_checker");
+        const ObjectInfo header = harness->describe("header.shoji_point_text");
+        const ObjectInfo cheese = harness->describe("header.skill_text_energy");
+        const ObjectInfo touch = harness->describe("header.skill_text_tap");
+        ASSERT_TRUE(gauge.visible);
+        ASSERT_LT(cheese.frame.value_or(0), Header::logOutFrame) << "the cheese log is in view";
+        ASSERT_LT(touch.frame.value_or(0), Header::logOutFrame) << "the touch log is in view";
+        for (const ObjectInfo* log : {&cheese, &touch}) {
+            EXPECT_FALSE(overlaps(log->bounds, gauge.bounds));
+            EXPECT_FALSE(overlaps(log->bounds, header.bounds));
+            EXPECT_GT(log->bounds.y, 0 - (screen.height - 960) / 2.0) << "on the screen";
+        }
+        EXPECT_FALSE(overlaps(cheese.bounds, touch.bounds));
+        EXPECT_LT(cheese.bounds.y - gauge.bounds.bottom(), 20) << "close under the gauge";
+        harness.reset();
+    }
+}
+
+TEST_F(ZentaiSceneTest, TheNewestPagesStandClearOfTheButtonsOverThem) {
+    // What a page draws near the bottom corners and the middle, where the zoom and charge buttons of every page sit.
+    struct Case {
+        int level;
+        std::vector<std::string> parts;
+    };
+    for (const Case& c : {Case{6, {"_fukei.machine3"}},
+                          Case{13, {"_fukei._foot1", "_fukei._foot2", "_fukei._foot3", "_fukei._foot4"}}}) {
+        SCOPED_TRACE(c.level);
+        enter(c.level, 1e12);
+        const Rect charge = harness->describe("_charge._in1.charger.toCharge._in.button").bounds;
+        const Rect zoomIn = harness->describe("_zoomin._zoom1").bounds;
+        for (const std::string& part : c.parts) {
+            SCOPED_TRACE(part);
+            const ObjectInfo drawn = harness->describe(part);
+            ASSERT_TRUE(drawn.visible);
+            EXPECT_FALSE(overlaps(drawn.bounds, charge));
+            EXPECT_FALSE(overlaps(drawn.bounds, zoomIn));
+        }
+        harness.reset();
+    }
 }
 
 TEST_F(ZentaiSceneTest, AHiddenZoomButtonLeavesNothingOfItselfOnScreen) {

@@ -2,6 +2,7 @@
 // in for every scene of the game, so that each switch away comes back to a new copy of it and the run never ends.
 #include "Harness.h"
 
+#include "model/tassei/TasseiScene.h"
 #include "platform/headless/Harness.h"
 #include "system/Main.h"
 #include "system/scene/SceneController.h"
@@ -10,6 +11,7 @@
 #include "town/title/TitleScene.h"
 
 #include <filesystem>
+#include <string>
 
 namespace vellmoor::bench {
 
@@ -22,7 +24,8 @@ constexpr vellmoor::Scene everyScene[] = {vellmoor::Scene::GameScene, vellmoor::
 /// A player who lets the scene play and taps the middle of the screen now and then.
 class GameRun final : public bench::Scene {
 public:
-    GameRun(SceneController::Factory make, int tapEvery, const SaveValues& save)
+    /// `open`: what the player taps once the scene shows, such as a popup's button.
+    GameRun(SceneController::Factory make, int tapEvery, const SaveValues& save, const std::string& open)
         : game(HarnessOptions{.dataDir = folder(), .bundle = std::filesystem::current_path()},
                gameEntry([make](SceneController& scenes) {
                    for (const auto token : everyScene) scenes.registScence(token, make);
@@ -31,6 +34,10 @@ public:
         if (!save.empty()) game.preset(save);
         game.launch();
         game.frames(40); // past the launch cover
+        if (!open.empty()) {
+            game.tap(game.pointOf(open));
+            game.frames(20);
+        }
     }
 
     void step() override {
@@ -53,17 +60,32 @@ private:
 };
 
 template <class T>
-SceneMaker sceneOf(int tapEvery = 0, SaveValues save = {}) {
-    return [tapEvery, save] { return std::make_unique<GameRun>([] { return std::make_shared<T>(); }, tapEvery, save); };
+SceneMaker sceneOf(int tapEvery = 0, SaveValues save = {}, std::string open = {}) {
+    return [tapEvery, save, open] {
+        return std::make_unique<GameRun>([] { return std::make_shared<T>(); }, tapEvery, save, open);
+    };
+}
+
+SaveValues restored(std::int64_t level) {
+    return {{"fukkou_lv", SaveValue(level)}, {"tutorial_flg", SaveValue(std::int64_t{2})}};
 }
 
 } // namespace
 
 const Registration title("title", sceneOf<TitleScene>());
 const Registration ending("ending", sceneOf<EndingScene>(25));
-// The farthest town page drawn so far, with its two restored levels running.
+const Registration achievements("achievements", sceneOf<TasseiScene>(0, restored(9)));
+// The farthest town page drawn so far (the third), with its two restored levels running.
 const Registration town("town", sceneOf<ZentaiScene>(0, {{"fukkou_lv", SaveValue(std::int64_t{9})}}));
+// The other pages as the player reaches them, each the farthest so far: the dark first page, then the second, the
+// fourth and the fifth with their restored levels.
+const Registration townFirst("town, first page, dark", sceneOf<ZentaiScene>(0, restored(0)));
+const Registration townSecond("town, second page", sceneOf<ZentaiScene>(0, restored(4)));
+const Registration townFourth("town, fourth page", sceneOf<ZentaiScene>(0, restored(11)));
+const Registration townFifth("town, fifth page", sceneOf<ZentaiScene>(0, restored(13)));
 // The whole town, complete and fully alive: walking, wings beating, the balloon up, every nearer part running.
 const Registration townWhole("town-whole", sceneOf<ZentaiScene>(0, {{"fukkou_lv", SaveValue(std::int64_t{17})}}));
+// A popup over the town: the help pages.
+const Registration townHelp("town, help open", sceneOf<ZentaiScene>(0, restored(9), "header.toHelp"));
 
 } // namespace vellmoor::bench

@@ -1,5 +1,6 @@
 #include "Harness.h"
 
+#include "BudgetReports.h"
 #include "platform/graphics/Renderer.h"
 
 #include <benchmark/benchmark.h>
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <vector>
 
 namespace vellmoor::bench {
@@ -51,6 +53,8 @@ struct FrameResult {
     double copy;
     int unchanged;
     int frames;
+    /// Pictures turned into pixels again after the first frame: a raster cache too small for the scene redraws them.
+    std::size_t redrawn;
 };
 
 struct StepResult {
@@ -98,6 +102,7 @@ void stepAndDraw(benchmark::State& state, const Entry& entry, Screen screen) {
     std::vector<std::uint32_t> copy(pixelCount);
     std::vector<double> frames, copies;
     int unchanged = 0;
+    const std::size_t rastersBefore = renderer.rastersDrawn();
     for (auto _ : state) {
         const Clock::time_point frameStart = Clock::now();
         if (!frame()) ++unchanged;
@@ -126,7 +131,8 @@ void stepAndDraw(benchmark::State& state, const Entry& entry, Screen screen) {
                        quantile(frames, 0.99),
                        quantile(copies, 0.5),
                        unchanged,
-                       static_cast<int>(frames.size())};
+                       static_cast<int>(frames.size()),
+                       renderer.rastersDrawn() - rastersBefore};
     state.counters["median_ms"] = result.median;
     state.counters["p99_ms"] = result.percentile;
     state.counters["copy_ms"] = result.copy;
@@ -156,8 +162,8 @@ const char* verdict(bool within) {
 void printSummary() {
     std::printf(
         "\nFrames (step and draw), milliseconds; the plain copy of the finished screen timed in the same run\n");
-    std::printf("%-44s %-10s %8s %8s %8s %8s %8s %8s  %s\n", "scene", "screen", "median", "p99", "copy", "x copy",
-                "first", "skipped", "budget (median / p99)");
+    std::printf("%-44s %-10s %8s %8s %8s %8s %8s %8s %8s  %s\n", "scene", "screen", "median", "p99", "copy", "x copy",
+                "first", "skipped", "redrawn", "budget (median / p99)");
     for (const FrameResult& r : frameResults) {
         const std::string size = std::to_string(r.screen.width) + "x" + std::to_string(r.screen.height);
         char budget[96] = "not a busiest scene";
@@ -165,8 +171,9 @@ void printSummary() {
             std::snprintf(budget, sizeof budget, "%g / %g: %s / %s", r.screen.medianBudget, r.screen.percentileBudget,
                           verdict(r.median <= r.screen.medianBudget),
                           verdict(r.percentile <= r.screen.percentileBudget));
-        std::printf("%-44s %-10s %8.3f %8.3f %8.3f %8.1f %8.2f %4d/%-4d %s\n", r.scene.c_str(), size.c_str(), r.median,
-                    r.percentile, r.copy, r.copy > 0 ? r.median / r.copy : 0.0, r.first, r.unchanged, r.frames, budget);
+        std::printf("%-44s %-10s %8.3f %8.3f %8.3f %8.1f %8.2f %4d/%-4d %8zu %s\n", r.scene.c_str(), size.c_str(),
+                    r.median, r.percentile, r.copy, r.copy > 0 ? r.median / r.copy : 0.0, r.first, r.unchanged,
+                    r.frames, r.redrawn, budget);
     }
     std::printf("\nA step without drawing, microseconds (budget %g)\n", stepBudget);
     for (const StepResult& r : stepResults)
@@ -181,6 +188,19 @@ Registration::Registration(std::string name, SceneMaker make, bool busiest) {
 }
 
 int runAll(int argc, char** argv) {
+    // --budgets-only: no frames; --frames-only: none of the budgets measured in processes of their own.
+    bool frameBudgets = true, otherBudgets = true;
+    int kept = 1;
+    for (int index = 1; index < argc; ++index) {
+        const std::string_view argument = argv[index];
+        if (argument == "--budgets-only")
+            frameBudgets = false;
+        else if (argument == "--frames-only")
+            otherBudgets = false;
+        else
+            argv[kept++] = argv[index];
+    }
+    argc = kept;
     const benchmark::IterationCount frames = frameCount();
     for (const Entry& entry : registry()) {
         for (const Screen& screen : screens) {
@@ -200,10 +220,13 @@ int runAll(int argc, char** argv) {
     }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
+    if (frameBudgets) {
+        benchmark::RunSpecifiedBenchmarks();
+        printSummary();
+    }
     benchmark::Shutdown();
-    printSummary();
-    return 0;
+    std::fflush(stdout);
+    return otherBudgets ? reportBudgets() : 0;
 }
 
 } // namespace vellmoor::bench

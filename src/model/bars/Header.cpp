@@ -212,6 +212,15 @@ void Header::bringIn(int log, const std::string& line) {
     }
 }
 
+void Header::placeLogsFrom(double top) {
+    const int shift = static_cast<int>(std::lround(top)) - log_pos_vec[1];
+    for (int slot = 1; slot <= 3; ++slot) {
+        const auto here = static_cast<std::size_t>(slot);
+        log_pos_vec[here] += shift;
+        if (kanri_no[here] != 0) logClip(kanri_no[here]).setY(log_pos_vec[here]);
+    }
+}
+
 void Header::_skill_energy_text_set(int sec) {
     bringIn(cheeseLog, timedLine(cheeseLog, sec));
 }

@@ -40,6 +40,9 @@ public:
     void _skill_energy_text_set(int sec);
     void _skill_tap_text_set(int sec);
     void _skill_esa_text_set(const std::string& get_text);
+    /// Stacks the log slots from `top` down, in the bar's coordinates, keeping their spacing: for a host whose own
+    /// panel stands where the art stacks them. A log that holds a slot moves with it.
+    void placeLogsFrom(double top);
     void _energy_text_update(double bairitsu);
     void _tap_text_update(double bairitsu);
     /// A video was completed: the cool-down starts again.

@@ -218,6 +218,8 @@ void MainSceneBase::_toEd() {
 
 void MainSceneBase::removeShared() {
     main.myClickManager->removeEventListenerAll(*this);
+    // A film still playing may outlive this scene (a long absence restarts at the title): it must not call back in.
+    if (douga_flg == 1 && main.videoRewards) main.videoRewards->removeAllEventListener();
     main.adManager->_adStopAll();
     header._remove();
     footer._remove();

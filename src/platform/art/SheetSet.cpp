@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 
@@ -38,8 +39,10 @@ void indexIds(Sheet& sheet, pugi::xml_node node) {
 } // namespace
 
 std::string Sheet::where(pugi::xml_node node) const {
-    const int line = lineAt(text, node.offset_debug());
-    return line > 0 ? name + ":" + std::to_string(line) : name;
+    const std::ptrdiff_t offset = node.offset_debug();
+    if (offset < 0 || offset > static_cast<std::ptrdiff_t>(text.size())) return name;
+    const auto before = std::lower_bound(lineBreaks.begin(), lineBreaks.end(), static_cast<std::uint32_t>(offset));
+    return name + ":" + std::to_string(1 + (before - lineBreaks.begin()));
 }
 
 SheetSet::SheetSet(const std::filesystem::path& folder) : root(folder) {
@@ -55,6 +58,10 @@ SheetSet::SheetSet(const std::filesystem::path& folder) : root(folder) {
         sheet->path = std::filesystem::weakly_canonical(path);
         sheet->name = std::filesystem::relative(path, folder).generic_string();
         sheet->text = readFile(path);
+        if (sheet->text.size() > std::numeric_limits<std::uint32_t>::max())
+            throw ArtError(sheet->name + ": larger than 4 GB");
+        for (std::size_t at = sheet->text.find('\n'); at != std::string::npos; at = sheet->text.find('\n', at + 1))
+            sheet->lineBreaks.push_back(static_cast<std::uint32_t>(at));
         const auto parsed = sheet->document.load_buffer(sheet->text.data(), sheet->text.size(),
                                                         pugi::parse_default | pugi::parse_ws_pcdata_single);
         if (!parsed) {

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -19,6 +20,9 @@ struct Sheet {
     std::string text;
     pugi::xml_document document;
     std::map<std::string, pugi::xml_node, std::less<>> ids;
+    /// Where each line break of the text lies, so that a line is found without reading the text up to it: every
+    /// drawing and placement is named by its line while the symbols compile.
+    std::vector<std::uint32_t> lineBreaks;
 
     /// "file:line" for an element of this file.
     [[nodiscard]] std::string where(pugi::xml_node node) const;

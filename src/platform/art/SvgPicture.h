@@ -31,6 +31,8 @@ public:
 
 private:
     void load() const;
+    /// Draws through librsvg at the canvas's own scale.
+    void render(cairo_t* canvas) const;
 
     std::string svg;
     std::string from;

@@ -17,7 +17,13 @@ std::optional<DataLock> DataLock::acquire(const std::filesystem::path& folder, s
         return std::nullopt;
     }
     const auto file = folder / "lock";
-    const int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (descriptor < 0 && (errno == EROFS || errno == EACCES)) {
+        // A folder that cannot be written holds a save that no app can change: the game plays it unsaved. A lock
+        // that an app took while the folder was still writable is honoured all the same.
+        descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (descriptor < 0 && errno == ENOENT) return DataLock(-1);
+    }
     if (descriptor < 0) {
         reason = "cannot open " + file.string() + ": " + std::strerror(errno);
         return std::nullopt;

@@ -10,7 +10,8 @@ namespace vellmoor {
 /// The system lets go of it when the process ends, however it ends.
 class DataLock {
 public:
-    /// Makes the folder if need be. Nothing, and a reason, when it cannot be made or another process holds it.
+    /// Makes the folder if need be. Nothing, and a reason, when it cannot be made or another process holds it. A
+    /// read-only folder is no reason: no app can write the save in it.
     [[nodiscard]] static std::optional<DataLock> acquire(const std::filesystem::path& folder, std::string& reason);
 
     DataLock(DataLock&& other) noexcept;

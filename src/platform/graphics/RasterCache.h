@@ -51,6 +51,8 @@ public:
     /// that animates would otherwise keep one copy for every step), and the least recently shown beyond the budget.
     void trim();
 
+    /// The pixels kept of images not shown in the last frame; the next `trim` drops what lies beyond.
+    void setBudget(std::size_t budgetBytes) { budget = budgetBytes; }
     [[nodiscard]] std::size_t bytes() const { return heldBytes; }
     [[nodiscard]] std::size_t size() const { return entries.size(); }
     /// How many rasters have been drawn, untinted or tinted, since the cache was made.

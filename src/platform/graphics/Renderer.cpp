@@ -14,8 +14,13 @@ namespace vellmoor {
 
 namespace {
 
-/// Pixels kept for images that are not on screen any more, before the least recently shown are dropped.
-constexpr std::size_t rasterBudget = std::size_t{96} << 20;
+/// Pixels kept for images that are not on screen any more, before the least recently shown are dropped, on a screen
+/// that shows the stage at its own size. A larger screen draws each picture larger, and keeps as many pictures.
+constexpr std::size_t rasterBudget = std::size_t{64} << 20;
+
+std::size_t rasterBudgetFor(const Matrix& view) {
+    return static_cast<std::size_t>(static_cast<double>(rasterBudget) * std::max(1.0, view.a * view.a));
+}
 /// Past this many separate areas, one area around them all repaints faster.
 constexpr std::size_t mostAreas = 24;
 
@@ -353,6 +358,7 @@ bool Renderer::render(const DrawList& frame, int width, int height) {
         target = Bitmap(width, height);
         shown.clear();
         whole = true;
+        cache->setBudget(rasterBudgetFor(stageToScreen(width, height)));
     }
     std::vector<Sprite> next = layOut(frame, stageToScreen(width, height), target);
     const std::vector<Rect> areas =

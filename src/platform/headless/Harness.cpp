@@ -37,11 +37,12 @@ Node* nearest(Container& root, Match matches) {
 Harness::Harness(HarnessOptions options, GameEntry game)
     : options(std::move(options)), game(std::move(game)), virtualClock(this->options.clockSeconds * 1000),
       headlessDevice(deviceOptions(this->options), calls), audio(virtualClock, &calls), http(network, calls),
-      storage(this->options.dataDir), extensions(
-                                          [this](std::string_view function, std::vector<std::string> args) {
-                                              calls.record({"extension", std::string(function), std::move(args)});
-                                          },
-                                          this->options.dataDir),
+      storage(this->options.dataDir, this->options.files ? *this->options.files : FileSystem::system()),
+      extensions(
+          [this](std::string_view function, std::vector<std::string> args) {
+              calls.record({"extension", std::string(function), std::move(args)});
+          },
+          this->options.dataDir),
       notifications(this->options.device == DeviceKind::Ios, this->options.seed), services{virtualClock, headlessDevice,
                                                                                            audio,        http,
                                                                                            storage,      &extensions,

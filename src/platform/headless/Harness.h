@@ -48,6 +48,8 @@ struct HarnessOptions {
     std::filesystem::path bundle;
     /// The art, when it is not the bundle's assets/art.
     std::filesystem::path art;
+    /// The system calls behind the data folder, so that a test can make the disk fail; the system's own when null.
+    FileSystem* files = nullptr;
 };
 
 /// An object as a tool sees it.

@@ -74,10 +74,19 @@ void HouseFilm::playAd(const std::string& placement, const VideoPlayConfig& aske
         dialogOpen = false;
         if (film) film->clip("dialog").hide();
     }));
-    countdown = stage->timers.every(1000, [this] { tick(); });
+    runCountdown();
+    // Like a real film, it stands still while the app is away, and goes on when the player is back.
+    away = stage->onDeactivate.connect([this] { countdown.disconnect(); });
+    back = stage->onActivate.connect([this] {
+        if (film) runCountdown();
+    });
     startedEvent = stage->timers.after(0, [this, placement] {
         if (events.started) events.started(placement);
     });
+}
+
+void HouseFilm::runCountdown() {
+    countdown = stage->timers.every(1000, [this] { tick(); });
 }
 
 void HouseFilm::showCount() {
@@ -103,6 +112,8 @@ void HouseFilm::onClose() {
 
 void HouseFilm::takeDown() {
     countdown.disconnect();
+    away.disconnect();
+    back.disconnect();
     startedEvent.disconnect();
     pendingEnd.disconnect();
     taps.clear();

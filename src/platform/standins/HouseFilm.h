@@ -15,6 +15,7 @@ class Stage;
 /// The rewarded-video package of a desktop or headless device: a house film of our own art, about ten seconds long,
 /// on the stage's overlay above the game. A countdown runs in its corner; its close button asks, with the package's
 /// dialog, whether to stop before the end, and closes it at once after the end; its call to action counts as a tap.
+/// The countdown stands still while the app is away.
 /// Every film that it accepted ends with `finished`, also when it cannot be shown.
 class HouseFilm final : public VideoPackage {
 public:
@@ -41,6 +42,7 @@ public:
 
 private:
     void tick();
+    void runCountdown();
     void onClose();
     void finish(bool watched);
     /// Stops the film's timers and taps, and takes it off the stage.
@@ -57,6 +59,8 @@ private:
     bool dialogOpen = false;
     bool tapped = false;
     Connection countdown;
+    Connection away;
+    Connection back;
     Connection startedEvent;
     Connection pendingEnd;
     std::vector<Connection> taps;

@@ -4,6 +4,23 @@
 
 namespace vellmoor {
 
+/// The backdrop's darkening over the app's side pillars, which the app keeps above its scenes: on a screen wider
+/// than the stage they would stay bright beside a darkened scene. Its own timeline follows the backdrop's frame for
+/// frame; while it shows, it keeps itself just above the pillars.
+class BackdropBands final : public Clip {
+public:
+    BackdropBands();
+
+    /// The picture layer, with the backdrop's looks on the same frames.
+    Clip& picture = clip("_in");
+
+protected:
+    void onFrameReached(int frame) override;
+
+private:
+    void liftAbovePillars();
+};
+
 /// The backdrop under a scene's popup. It darkens the scene, or only blocks it, and catches every touch from the first
 /// frame of its fade-in to the last of its fade-out, so that only the popup that the scene raises above it can be used.
 ///
@@ -26,18 +43,21 @@ public:
     static constexpr int townScene = 2;
 
     ClickFilter();
+    ~ClickFilter() override;
 
     /// Lays the backdrop just below the host's top child and fades it in, restarting the fade in any state.
     /// The host then raises its popup to the top. `nowScene` is the model's scene number; the first call keeps it.
     void _set(Container& host, int mode, int nowScene);
     /// Fades it out, in any state; it stops catching touches at the end of the fade.
     void _close();
-    void _remove() {}
+    void _remove();
 
     /// The backdrop's animation; it is the touch target as a whole.
     Clip& anim = clip("anim");
     /// The picture layer, with one frame per look. The how-to-play popup follows its opacity.
     Clip& picture = clip("anim._in");
+    /// The same darkening beyond the stage's sides.
+    BackdropBands& bands = child<BackdropBands>("bands");
 
 private:
     enum Style { Dark = 1, Popup = 2, TownPopup = 3 };

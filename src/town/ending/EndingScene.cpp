@@ -13,6 +13,9 @@ EndingScene::EndingScene() : IFScene(Scene::EndingScene, "EndingScene"), main(Ma
     _in.setInputEnabled(false);
     // The film itself takes no press, so the scene takes every one over the whole screen; it reaches the app's root.
     setHitArea(&clip("tapArea"));
+    // On a tall screen the skip button keeps to the top of the screen, not of the stage. A wide screen frames the stage
+    // at its sides, so the button stays where it is.
+    toSkip.moveBy(0, -(main->displayHeight - Main::stageHeight) / 2.0);
 }
 
 void EndingScene::_start() {

@@ -21,6 +21,8 @@ TitleScene::TitleScene() : IFScene(Scene::TitleScene, "TitleScene"), main(Main::
     setChildrenTakeInput(false);
     _in.setInputEnabled(false);
     _in1.setInputEnabled(false);
+    // Only the frame step moves the intro: it must not run on by itself while the promotion covers the title.
+    _in.stopAt(1);
 
     // The steam waits off the stage, its top at the real top of a tall screen.
     _smoke.setX(parkedX);

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sys/mount.h>
 #include <vector>
 
 namespace vellmoor {
@@ -70,6 +74,39 @@ TEST(DataLock, OneRunningAppPerDataFolder) {
     writeFile(temp.path / "file", "");
     EXPECT_FALSE(DataLock::acquire(temp.path / "file" / "data", reason));
     EXPECT_NE(reason.find("cannot make"), std::string::npos) << reason;
+}
+
+// A data folder on a read-only file system holds a save that no app can change: the game starts on it and plays
+// unsaved, but still not beside an app that holds the folder.
+TEST(DataLock, AReadOnlyFolderDoesNotStopTheGame) {
+    TempFolder temp;
+    const auto folder = temp.path / "data";
+    std::filesystem::create_directories(folder);
+    if (::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "a file system of its own needs the right to mount one";
+    }
+    struct Unmount {
+        std::filesystem::path at;
+        ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+    } unmount{folder};
+    const auto readOnly = [&](bool on) {
+        ASSERT_EQ(::mount(nullptr, folder.c_str(), nullptr, MS_REMOUNT | (on ? MS_RDONLY : 0), nullptr), 0)
+            << std::strerror(errno);
+    };
+    std::string reason;
+    ASSERT_TRUE(DataLock::acquire(folder, reason)) << reason; // leaves its lock file behind
+    readOnly(true);
+    ASSERT_FALSE(std::ofstream(folder / "probe").is_open()) << "the folder is read-only";
+    {
+        const auto first = DataLock::acquire(folder, reason);
+        ASSERT_TRUE(first) << "a read-only folder: " << reason;
+        EXPECT_FALSE(DataLock::acquire(folder, reason));
+        EXPECT_NE(reason.find("already running"), std::string::npos) << reason;
+    }
+    readOnly(false);
+    std::filesystem::remove(folder / "lock");
+    readOnly(true);
+    EXPECT_TRUE(DataLock::acquire(folder, reason)) << "a read-only folder without a lock file: " << reason;
 }
 
 TEST(Browser, OnlyHttpAndHttpsAddressesWithAHostGo) {

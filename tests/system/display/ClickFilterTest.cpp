@@ -5,6 +5,8 @@
 #include "runtime/display/Stage.h"
 #include "system/StageFixture.h"
 
+#include "../../powerroom/PowerRoomRun.h"
+
 namespace vellmoor {
 namespace {
 
@@ -113,6 +115,55 @@ TEST_F(ClickFilterTest, SetAgainRestartsTheFadeInAndCloseJumpsToTheFadeOut) {
     EXPECT_EQ(backdrop.anim.frame(), 16);
     frames(11);
     EXPECT_FALSE(backdrop.anim.visible());
+}
+
+/// On a screen wider than the stage the app's side pillars stand above the scene, and with it above the backdrop:
+/// the backdrop's bands must darken them with it, frame for frame, whether the popup opens in a running scene or
+/// while the scene is still being built.
+TEST(ClickFilterBandsTest, OnAWideScreenThePillarsDarkenAndBrightenWithTheBackdrop) {
+    testing::PowerRoomRun run(false, ScreenSize{720, 960});
+    run.start(testing::machines({1}));
+    Main& app = *Main::getInstance();
+    const auto pillarsTop = [&] {
+        return std::max(app.indexOf(*app.findChild("left")), app.indexOf(*app.findChild("right")));
+    };
+    const auto expectBandsFollow = [&](ClickFilter& backdrop) {
+        EXPECT_EQ(app.indexOf(backdrop.bands), pillarsTop() + 1) << "just above the pillars";
+        EXPECT_EQ(backdrop.bands.visible(), backdrop.anim.visible());
+        EXPECT_EQ(backdrop.bands.frame(), backdrop.anim.frame());
+        EXPECT_EQ(backdrop.bands.picture.frame(), backdrop.picture.frame());
+        EXPECT_DOUBLE_EQ(backdrop.bands.picture.alpha(), backdrop.picture.alpha());
+    };
+
+    run.tap("header.toOption");
+    auto& backdrop = run.part<ClickFilter>("_clickFillter");
+    for (int frame = 0; frame < 16; ++frame) {
+        run.harness.frames(1);
+        expectBandsFollow(backdrop);
+    }
+    EXPECT_EQ(backdrop.bands.picture.alpha(), 1);
+    run.tap("option_pop._in.toClose");
+    for (int frame = 0; frame < 40 && backdrop.anim.visible(); ++frame) {
+        run.harness.frames(1);
+        expectBandsFollow(backdrop);
+    }
+    EXPECT_FALSE(backdrop.bands.visible());
+
+    // The idle earnings open while the next room is built, before it stands in the app.
+    run.harness.quit();
+    run.harness.away(600);
+    run.harness.launch();
+    ASSERT_GT(run.until([&] { return run.harness.state().started; }, 400), 0);
+    run.harness.frames(testing::PowerRoomRun::settleFrames);
+    if (run.harness.state().interstitial) run.tap("/InterAdMC.close_btn");
+    ASSERT_EQ(run.harness.state().popup, GameScene::idleEarnings);
+    Main& relaunched = *Main::getInstance();
+    auto& again = run.part<ClickFilter>("_clickFillter");
+    EXPECT_EQ(relaunched.indexOf(again.bands), std::max(relaunched.indexOf(*relaunched.findChild("left")),
+                                                        relaunched.indexOf(*relaunched.findChild("right"))) +
+                                                   1);
+    EXPECT_TRUE(again.bands.visible());
+    EXPECT_EQ(again.bands.picture.alpha(), 1);
 }
 
 } // namespace
