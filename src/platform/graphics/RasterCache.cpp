@@ -56,13 +56,117 @@ std::string signatureOf(const TextImage& text) {
     return signature;
 }
 
-bool coversAll(const Bitmap& bitmap) {
-    for (int y = 0; y < bitmap.height(); ++y) {
-        const std::uint32_t* row = bitmap.row(y);
-        for (int x = 0; x < bitmap.width(); ++x)
-            if ((row[x] >> 24) != 0xFF) return false;
+/// The squares in which a raster's opacity is first judged: a cover is found among whole squares, then grown pixel by
+/// pixel. Judging squares keeps the search to one pass that reads each pixel once.
+constexpr int square = 8;
+
+/// The largest rectangle of set cells in a grid, in cells: each row's runs of set cells above each column make a
+/// histogram, whose largest rectangle a stack finds in one pass.
+Rect largestRectangle(const std::vector<std::uint8_t>& set, int columns, int rows) {
+    std::vector<int> heights(static_cast<std::size_t>(columns) + 1, 0); // the sentinel past the end stays 0
+    std::vector<int> stack;
+    long best = 0;
+    Rect found;
+    for (int y = 0; y < rows; ++y) {
+        for (int x = 0; x < columns; ++x) {
+            int& height = heights[static_cast<std::size_t>(x)];
+            height = set[static_cast<std::size_t>(y) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(x)]
+                         ? height + 1
+                         : 0;
+        }
+        stack.clear();
+        for (int x = 0; x <= columns; ++x) {
+            const int height = heights[static_cast<std::size_t>(x)];
+            while (!stack.empty() && heights[static_cast<std::size_t>(stack.back())] >= height) {
+                const int tall = heights[static_cast<std::size_t>(stack.back())];
+                stack.pop_back();
+                const int from = stack.empty() ? 0 : stack.back() + 1;
+                if (const long size = static_cast<long>(tall) * (x - from); size > best) {
+                    best = size;
+                    found = {static_cast<double>(from), static_cast<double>(y - tall + 1),
+                             static_cast<double>(x - from), static_cast<double>(tall)};
+                }
+            }
+            stack.push_back(x);
+        }
     }
+    return found;
+}
+
+bool opaqueRun(const Bitmap& bitmap, int x, int y, int dx, int dy, int count) {
+    for (int i = 0; i < count; ++i, x += dx, y += dy)
+        if ((bitmap.row(y)[x] >> 24) != 0xFF) return false;
     return true;
+}
+
+/// Where a raster's pixels show at all, and a large rectangle of them that is fully opaque.
+void measure(Raster& raster) {
+    const Bitmap& bitmap = raster.pixels;
+    const int width = bitmap.width(), height = bitmap.height();
+    const int columns = (width + square - 1) / square, rows = (height + square - 1) / square;
+    const int fullColumns = width / square;
+    std::vector<std::uint32_t> all(static_cast<std::size_t>(columns));
+    std::vector<std::uint8_t> solid(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    int left = width, right = -1, top = -1, bottom = -1;
+    for (int by = 0; by < rows; ++by) {
+        std::fill(all.begin(), all.end(), 0xFFFF'FFFFu);
+        for (int y = by * square; y < std::min(height, (by + 1) * square); ++y) {
+            const std::uint32_t* row = bitmap.row(y);
+            bool inkedRow = false;
+            for (int bx = 0; bx < columns; ++bx) {
+                const int from = bx * square, to = std::min(width, from + square);
+                std::uint32_t every = 0xFFFF'FFFFu, some = 0;
+                if (bx < fullColumns) {
+                    for (int i = 0; i < square; ++i) {
+                        every &= row[from + i];
+                        some |= row[from + i];
+                    }
+                } else {
+                    for (int x = from; x < to; ++x) {
+                        every &= row[x];
+                        some |= row[x];
+                    }
+                }
+                all[static_cast<std::size_t>(bx)] &= every;
+                if ((some >> 24) == 0) continue;
+                inkedRow = true;
+                if (from < left)
+                    for (int x = from; x < to && x < left; ++x)
+                        if (row[x] >> 24) left = x;
+                if (to - 1 > right)
+                    for (int x = to - 1; x >= from && x > right; --x)
+                        if (row[x] >> 24) right = x;
+            }
+            if (inkedRow) {
+                if (top < 0) top = y;
+                bottom = y;
+            }
+        }
+        for (int bx = 0; bx < columns; ++bx)
+            solid[static_cast<std::size_t>(by) * static_cast<std::size_t>(columns) + static_cast<std::size_t>(bx)] =
+                (all[static_cast<std::size_t>(bx)] >> 24) == 0xFF;
+    }
+    raster.inked = right < 0 ? Rect{}
+                             : Rect{static_cast<double>(left), static_cast<double>(top),
+                                    static_cast<double>(right - left + 1), static_cast<double>(bottom - top + 1)};
+
+    const Rect squares = largestRectangle(solid, columns, rows);
+    if (pixels::isEmpty(squares)) {
+        raster.cover = {};
+        raster.opaque = false;
+        return;
+    }
+    int x0 = static_cast<int>(squares.x) * square, y0 = static_cast<int>(squares.y) * square;
+    int x1 = std::min(width, static_cast<int>(squares.right()) * square);
+    int y1 = std::min(height, static_cast<int>(squares.bottom()) * square);
+    // Out to the opaque pixels of the squares around it.
+    for (int step = 0; step < square && x0 > 0 && opaqueRun(bitmap, x0 - 1, y0, 0, 1, y1 - y0); ++step) --x0;
+    for (int step = 0; step < square && x1 < width && opaqueRun(bitmap, x1, y0, 0, 1, y1 - y0); ++step) ++x1;
+    for (int step = 0; step < square && y0 > 0 && opaqueRun(bitmap, x0, y0 - 1, 1, 0, x1 - x0); ++step) --y0;
+    for (int step = 0; step < square && y1 < height && opaqueRun(bitmap, x0, y1, 1, 0, x1 - x0); ++step) ++y1;
+    raster.cover = {static_cast<double>(x0), static_cast<double>(y0), static_cast<double>(x1 - x0),
+                    static_cast<double>(y1 - y0)};
+    raster.opaque = x0 == 0 && y0 == 0 && x1 == width && y1 == height;
 }
 
 } // namespace
@@ -134,7 +238,7 @@ Canvas canvasIn(Raster& raster) {
 
 void finish(Raster& raster) {
     cairo_surface_flush(raster.pixels.surface());
-    raster.opaque = coversAll(raster.pixels);
+    measure(raster);
 }
 
 /// Touches nothing but the image and its own new pixels, so it may run on any thread that the image allows.
@@ -249,7 +353,7 @@ std::shared_ptr<const Raster> RasterCache::draw(const Image& image, double scale
 
 std::shared_ptr<const Raster> RasterCache::tinted(const Raster& plain, const ColourTransform& colour) {
     auto made = std::make_shared<Raster>(Raster{Bitmap(plain.pixels.width(), plain.pixels.height()), plain.scale,
-                                                plain.offsetX, plain.offsetY, plain.opaque});
+                                                plain.offsetX, plain.offsetY, plain.opaque, plain.inked, plain.cover});
     // Premultiplied: a channel becomes c * m + o * alpha, and may not exceed alpha.
     std::array<int, 3> multiplier{}, offset{};
     for (std::size_t i = 0; i < 3; ++i) {

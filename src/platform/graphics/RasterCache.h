@@ -21,6 +21,12 @@ struct Raster {
     int offsetY;
     /// Every pixel fully opaque: whatever lies beneath it need not be drawn.
     bool opaque = false;
+    /// The upright box, in the raster's own pixels, around every pixel that is not transparent: nothing outside it
+    /// shows. Empty for a raster that shows nothing.
+    Rect inked;
+    /// A large upright rectangle of the raster's own pixels that are all fully opaque, or empty: what lies beneath
+    /// that part of it need not be drawn.
+    Rect cover;
 };
 
 /// Keeps the pixels of every image that is shown, for each scale and colour transform at which it is shown, while the
@@ -51,9 +57,9 @@ public:
     /// that animates would otherwise keep one copy for every step), and the least recently shown beyond the budget.
     void trim();
 
-    /// The pixels kept of images not shown in the last frame; the next `trim` drops what lies beyond.
-    void setBudget(std::size_t budgetBytes) { budget = budgetBytes; }
     [[nodiscard]] std::size_t bytes() const { return heldBytes; }
+    /// How many bytes of pixels that are not on screen it keeps at most; from the next `trim` on.
+    void setBudget(std::size_t budgetBytes) { budget = budgetBytes; }
     [[nodiscard]] std::size_t size() const { return entries.size(); }
     /// How many rasters have been drawn, untinted or tinted, since the cache was made.
     [[nodiscard]] std::size_t drawn() const { return drawnCount; }

@@ -6,9 +6,11 @@
 #include "runtime/display/Stage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <thread>
+#include <unordered_map>
 
 namespace vellmoor {
 
@@ -21,6 +23,7 @@ constexpr std::size_t rasterBudget = std::size_t{64} << 20;
 std::size_t rasterBudgetFor(const Matrix& view) {
     return static_cast<std::size_t>(static_cast<double>(rasterBudget) * std::max(1.0, view.a * view.a));
 }
+
 /// Past this many separate areas, one area around them all repaints faster.
 constexpr std::size_t mostAreas = 24;
 
@@ -58,6 +61,9 @@ double area(const Rect& rect) {
 
 /// Threads are worth starting only for an area at least this large.
 constexpr double smallestShared = 150'000; // pixels
+/// How many bands of a shared area each thread paints, give or take, and the fewest rows that a band has.
+constexpr std::size_t bandsEach = 3;
+constexpr double smallestBand = 8;
 
 std::size_t defaultPainters() {
     const std::size_t cores = std::thread::hardware_concurrency();
@@ -76,10 +82,30 @@ std::optional<Rect> mostlyFilled(const std::vector<Rect>& areas) {
     return std::nullopt;
 }
 
-/// Fewer, larger areas. Those that fill most of the box around them all (a sprite's old box and its new one overlap,
-/// and count twice) are repainted as that box, which is never more than the screen and often much less. Otherwise
-/// two are joined where the joined area costs no more pixels than the two apart.
+/// Fewer, larger areas. Overlapping ones become one. Those that then fill most of the box around them all are
+/// repainted as that box, which is never more than the screen and often much less. Otherwise two are joined where the
+/// joined area costs no more pixels than the two apart.
 std::vector<Rect> merged(std::vector<Rect> areas) {
+    // Areas that overlap become one first, so that a crowd of moving parts makes one area and a lone change far
+    // from it another: the rows between them stay as they are. Each area folds in every group that it overlaps,
+    // and the groups stay apart from one another.
+    std::sort(areas.begin(), areas.end(), [](const Rect& p, const Rect& q) { return p.y < q.y; });
+    std::vector<Rect> groups;
+    for (const Rect& rect : areas) {
+        Rect joined = rect;
+        for (std::size_t i = 0; i < groups.size();) {
+            if (pixels::isEmpty(pixels::intersect(groups[i], joined))) {
+                ++i;
+                continue;
+            }
+            joined = pixels::unite(joined, groups[i]);
+            groups[i] = groups.back();
+            groups.pop_back();
+            i = 0;
+        }
+        groups.push_back(joined);
+    }
+    areas = std::move(groups);
     if (const auto all = mostlyFilled(areas)) return {*all};
     for (bool joined = true; joined;) {
         joined = false;
@@ -117,15 +143,118 @@ struct Renderer::Sprite {
     bool whole = false;
     /// The whole pixels that it may change.
     Rect box;
+    /// Whole pixels of its box that it paints opaquely, hiding what lies beneath; empty when there are none.
+    Rect cover;
 
     bool operator==(const Sprite&) const = default;
-
-    /// Whether it paints every pixel of an area opaquely.
-    [[nodiscard]] bool hides(const Rect& area) const {
-        if (!whole || alpha < 1 || (raster && !raster->opaque)) return false;
-        return box.x <= area.x && box.y <= area.y && box.right() >= area.right() && box.bottom() >= area.bottom();
-    }
 };
+
+namespace {
+
+/// Rows of an area and the first sprite that needs drawing there: the topmost one that covers those rows across the
+/// whole area, or none (`first` past the end) when the rows start from the empty background.
+struct Strip {
+    double top;
+    double bottom;
+    std::size_t first;
+};
+
+template <class Sprites>
+std::vector<Strip> strips(const Sprites& sprites, const Rect& area) {
+    const std::size_t none = sprites.size();
+    struct Span {
+        double top, bottom;
+        std::size_t index;
+    };
+    std::vector<Span> covers;
+    std::vector<double> edges{area.y, area.bottom()};
+    for (std::size_t index = 0; index < sprites.size(); ++index) {
+        const Rect& cover = sprites[index].cover;
+        if (pixels::isEmpty(cover) || cover.x > area.x || cover.right() < area.right()) continue;
+        const double top = std::max(cover.y, area.y), bottom = std::min(cover.bottom(), area.bottom());
+        if (bottom <= top) continue;
+        covers.push_back({top, bottom, index});
+        edges.push_back(top);
+        edges.push_back(bottom);
+    }
+    if (covers.empty()) return {{area.y, area.bottom(), none}};
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    std::vector<Strip> found;
+    for (std::size_t i = 0; i + 1 < edges.size(); ++i) {
+        std::size_t first = none;
+        for (const Span& span : covers)
+            if (span.top <= edges[i] && span.bottom >= edges[i + 1] && (first == none || span.index > first))
+                first = span.index;
+        if (!found.empty() && found.back().first == first)
+            found.back().bottom = edges[i + 1];
+        else
+            found.push_back({edges[i], edges[i + 1], first});
+    }
+    return found;
+}
+
+/// The edges of bands of an area's rows that should cost about the same to paint: each row costs the pixels that the
+/// sprites reaching into it bring, a filtered pixel several times a copied one.
+template <class Sprites>
+std::vector<double> bandEdges(const Sprites& sprites, const Rect& area, std::size_t count) {
+    const double top = std::floor(area.y), bottom = std::ceil(area.bottom());
+    const auto rows = static_cast<std::size_t>(bottom - top);
+    std::vector<double> change(rows + 1, 0);
+    for (const auto& sprite : sprites) {
+        const Rect reach = pixels::intersect(sprite.box, area);
+        if (pixels::isEmpty(reach)) continue;
+        const double weight = sprite.whole ? 1 : sprite.raster ? 4 : 2;
+        const auto from = static_cast<std::size_t>(std::floor(reach.y) - top);
+        const auto to = std::min(rows, static_cast<std::size_t>(std::ceil(reach.bottom()) - top));
+        change[from] += reach.width * weight;
+        change[to] -= reach.width * weight;
+    }
+    std::vector<double> cost(rows);
+    double running = 0, total = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        running += change[row];
+        cost[row] = running + area.width * 0.1; // the band's own share of clipping and filling
+        total += cost[row];
+    }
+    std::vector<double> edges{area.y};
+    double done = 0;
+    for (std::size_t row = 0; row < rows; ++row) {
+        done += cost[row];
+        const double at = top + static_cast<double>(row + 1);
+        const double due = total * static_cast<double>(edges.size()) / static_cast<double>(count);
+        if (done >= due && at - edges.back() >= smallestBand && bottom - at >= smallestBand) edges.push_back(at);
+    }
+    edges.push_back(area.bottom());
+    return edges;
+}
+
+/// A thread's own surfaces over pictures' pixels, each made the first time that the thread reads the picture.
+class OwnSurfaces {
+public:
+    OwnSurfaces() = default;
+    OwnSurfaces(const OwnSurfaces&) = delete;
+    OwnSurfaces& operator=(const OwnSurfaces&) = delete;
+    ~OwnSurfaces() {
+        for (const auto& [pixels, surface] : surfaces) cairo_surface_destroy(surface);
+    }
+
+    cairo_surface_t* of(const Bitmap& pixels) {
+        cairo_surface_t*& surface = surfaces[&pixels];
+        if (!surface) {
+            // Only read.
+            auto* data = const_cast<unsigned char*>(reinterpret_cast<const unsigned char*>(pixels.row(0)));
+            surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height(),
+                                                          pixels.width() * 4);
+        }
+        return surface;
+    }
+
+private:
+    std::unordered_map<const Bitmap*, cairo_surface_t*> surfaces;
+};
+
+} // namespace
 
 Renderer::Renderer()
     : cache(std::make_unique<RasterCache>(
@@ -185,6 +314,7 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
                 sprite.whole = true;
                 sprite.solid = pixels::nearest(pixels::apply(toBitmap, rect));
                 sprite.box = pixels::intersect(sprite.solid, reach);
+                if (sprite.alpha >= 1) sprite.cover = sprite.box;
             } else {
                 sprite.place = toBitmap;
                 sprite.solid = rect;
@@ -199,14 +329,21 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
                                                  raster.offsetX / raster.scale, raster.offsetY / raster.scale});
             const Rect pixelsArea{0, 0, static_cast<double>(raster.pixels.width()),
                                   static_cast<double>(raster.pixels.height())};
+            if (pixels::isEmpty(raster.inked)) continue;
             // Drawn at a scale within one step of this one: shown as it is, on whole pixels.
             if (pixels::isUpright(toBitmap, raster.scale, RasterCache::scaleStep)) {
                 sprite.whole = true;
                 sprite.place = Matrix::translation(std::round(fromRaster.tx), std::round(fromRaster.ty));
-                sprite.box = pixels::intersect(pixels::apply(sprite.place, pixelsArea), reach);
+                sprite.box = pixels::intersect(pixels::apply(sprite.place, raster.inked), reach);
+                if (sprite.alpha >= 1 && !pixels::isEmpty(raster.cover))
+                    sprite.cover = pixels::intersect(pixels::apply(sprite.place, raster.cover), sprite.box);
             } else {
+                // A filtered pixel reads its neighbours: one pixel around the inked ones may still show a little.
+                const Rect& inked = raster.inked;
+                const Rect reads =
+                    pixels::intersect({inked.x - 1, inked.y - 1, inked.width + 2, inked.height + 2}, pixelsArea);
                 sprite.place = fromRaster;
-                sprite.box = pixels::intersect(pixels::outward(pixels::apply(fromRaster, pixelsArea)), reach);
+                sprite.box = pixels::intersect(pixels::outward(pixels::apply(fromRaster, reads)), reach);
             }
         }
         if (!pixels::isEmpty(sprite.box)) sprites.push_back(std::move(sprite));
@@ -215,22 +352,18 @@ std::vector<Renderer::Sprite> Renderer::layOut(const DrawList& list, const Matri
 }
 
 void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const Rect& area, bool opaque) const {
-    // Paints one area through a context. `ownSources` wraps each raster's pixels in a surface of this thread's own:
-    // Cairo shares a source surface's pixman image between the contexts that read it, without a lock.
-    const auto paint = [&](cairo_t* cr, const Rect& part, bool ownSources) {
+    // Paints one area through a context. With `own`, each raster's pixels are read through a surface of this
+    // thread's own: Cairo shares a source surface's pixman image between the contexts that read it, without a lock.
+    const auto paintRows = [&](cairo_t* cr, const Rect& part, std::size_t first, OwnSurfaces* own) {
+        cairo_save(cr);
         cairo_rectangle(cr, part.x, part.y, part.width, part.height);
         cairo_clip(cr);
-
-        // What lies under an opaque sprite that covers the whole area is not drawn: mostly, the backdrop.
-        std::size_t first = sprites.size();
-        while (first > 0 && !sprites[first - 1].hides(part)) --first;
-        if (first == 0) {
+        if (first == sprites.size()) {
             cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
             cairo_set_source_rgba(cr, 0, 0, 0, opaque ? 1 : 0);
             cairo_paint(cr);
             cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
-        } else {
-            --first;
+            first = 0;
         }
 
         for (std::size_t index = first; index < sprites.size(); ++index) {
@@ -258,13 +391,7 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
                 cairo_surface_mark_dirty_rectangle(target, static_cast<int>(reach.x), static_cast<int>(reach.y),
                                                    static_cast<int>(reach.width), static_cast<int>(reach.height));
             } else {
-                Bitmap& pixels = const_cast<Bitmap&>(sprite.raster->pixels); // only read
-                cairo_surface_t* surface = pixels.surface();
-                if (ownSources) {
-                    surface = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(pixels.row(0)),
-                                                                  CAIRO_FORMAT_ARGB32, pixels.width(), pixels.height(),
-                                                                  pixels.width() * 4);
-                }
+                cairo_surface_t* surface = own ? own->of(sprite.raster->pixels) : sprite.raster->pixels.surface();
                 if (sprite.whole) {
                     cairo_set_source_surface(cr, surface, sprite.place.tx, sprite.place.ty);
                     cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
@@ -280,50 +407,60 @@ void Renderer::composite(const std::vector<Sprite>& sprites, Bitmap& onto, const
                     cairo_paint(cr);
                 else
                     cairo_paint_with_alpha(cr, sprite.alpha);
-                if (ownSources) {
-                    cairo_set_source_rgb(cr, 0, 0, 0); // lets go of the wrapper
-                    cairo_surface_destroy(surface);
-                }
             }
             cairo_restore(cr);
         }
+        cairo_restore(cr);
+    };
+    // What lies under an opaque sprite is not drawn where that sprite covers the area from side to side: mostly, the
+    // backdrop under the walls and panels that fill the screen's width.
+    const auto paint = [&](cairo_t* cr, const Rect& part, OwnSurfaces* own) {
+        for (const Strip& strip : strips(sprites, part))
+            paintRows(cr, {part.x, strip.top, part.width, strip.bottom - strip.top}, strip.first, own);
     };
 
-    const std::size_t bands = area.width * area.height < smallestShared ? 1 : painters;
-    if (bands <= 1) {
+    const std::size_t threads = area.width * area.height < smallestShared ? 1 : painters;
+    if (threads <= 1) {
         Canvas canvas = canvasOn(onto);
-        paint(canvas.get(), area, false);
+        paint(canvas.get(), area, nullptr);
         cairo_surface_flush(onto.surface());
         return;
     }
 
-    // A large area is painted in bands of rows, each by a thread of its own.
+    // A large area is painted in bands of rows. The work is far from even (a row of turning gears costs many times
+    // one of flat panels), so the bands are cut by what their rows should cost, a few for each thread, and each
+    // thread takes the next band that nobody has taken. The calling thread paints too.
     cairo_surface_flush(onto.surface());
-    std::vector<std::exception_ptr> failures(bands);
+    const std::vector<double> edges = bandEdges(sprites, area, threads * bandsEach);
+    const std::size_t bands = edges.size() - 1;
+    std::atomic<std::size_t> next{0};
+    std::vector<std::exception_ptr> failures(threads);
+    const auto work = [&](std::size_t worker) {
+        try {
+            // A surface of the thread's own over the whole bitmap, so that every coordinate, and every rounding, is
+            // as it would be on one thread; the band's clip keeps the writes apart.
+            cairo_surface_t* pixels =
+                cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(onto.row(0)), CAIRO_FORMAT_ARGB32,
+                                                    onto.width(), onto.height(), onto.width() * 4);
+            cairo_t* cr = cairo_create(pixels);
+            {
+                OwnSurfaces own;
+                for (std::size_t band = next++; band < bands; band = next++)
+                    paint(cr, {area.x, edges[band], area.width, edges[band + 1] - edges[band]}, &own);
+                cairo_set_source_rgb(cr, 0, 0, 0); // lets go of the last of them
+            }
+            cairo_destroy(cr);
+            cairo_surface_flush(pixels);
+            cairo_surface_destroy(pixels);
+        } catch (...) {
+            failures[worker] = std::current_exception();
+            next = bands;
+        }
+    };
     {
         std::vector<std::jthread> workers;
-        const double step = std::ceil(area.height / static_cast<double>(bands));
-        for (std::size_t band = 0; band < bands; ++band) {
-            const double top = area.y + step * static_cast<double>(band);
-            const double bottom = std::min(area.bottom(), top + step);
-            if (bottom <= top) break;
-            workers.emplace_back([&, band, top, bottom] {
-                try {
-                    // A surface of the thread's own over the whole bitmap, so that every coordinate, and every
-                    // rounding, is as it would be on one thread; the band's clip keeps the writes apart.
-                    cairo_surface_t* rows = cairo_image_surface_create_for_data(
-                        reinterpret_cast<unsigned char*>(onto.row(0)), CAIRO_FORMAT_ARGB32, onto.width(), onto.height(),
-                        onto.width() * 4);
-                    cairo_t* cr = cairo_create(rows);
-                    paint(cr, {area.x, top, area.width, bottom - top}, true);
-                    cairo_destroy(cr);
-                    cairo_surface_flush(rows);
-                    cairo_surface_destroy(rows);
-                } catch (...) {
-                    failures[band] = std::current_exception();
-                }
-            });
-        }
+        for (std::size_t worker = 1; worker < threads; ++worker) workers.emplace_back(work, worker);
+        work(0);
     }
     cairo_surface_mark_dirty(onto.surface());
     for (const std::exception_ptr& failure : failures)
@@ -360,7 +497,8 @@ bool Renderer::render(const DrawList& frame, int width, int height) {
         whole = true;
         cache->setBudget(rasterBudgetFor(stageToScreen(width, height)));
     }
-    std::vector<Sprite> next = layOut(frame, stageToScreen(width, height), target);
+    const Matrix view = stageToScreen(width, height);
+    std::vector<Sprite> next = layOut(frame, view, target);
     const std::vector<Rect> areas =
         whole ? std::vector<Rect>{{0, 0, static_cast<double>(width), static_cast<double>(height)}} : damage(next);
     for (const Rect& area : areas) composite(next, target, area, true);

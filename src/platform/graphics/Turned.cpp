@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace vellmoor {
 
 namespace {
@@ -40,6 +44,44 @@ inline std::uint32_t bilinear(std::uint32_t tl, std::uint32_t tr, std::uint32_t 
         mix(mix((tl >> 8) & pair, (tr >> 8) & pair, dx), mix((bl >> 8) & pair, (br >> 8) & pair, dx), dy);
     return rb | (ag << 8);
 }
+
+#if defined(__SSE2__)
+
+// The same arithmetic on a pixel's four channels at once, each in a 16-bit lane: results equal to the bit.
+
+/// Two neighbouring pixels, as their eight channels.
+inline __m128i widened(std::uint32_t left, std::uint32_t right) {
+    return _mm_unpacklo_epi8(_mm_set_epi32(0, 0, static_cast<int>(right), static_cast<int>(left)), _mm_setzero_si128());
+}
+
+/// Each lane times `weight` (0 to 255) over 255, rounded, as `scaled` does it.
+inline __m128i scaledLanes(__m128i lanes, __m128i weight) {
+    const __m128i t = _mm_add_epi16(_mm_mullo_epi16(lanes, weight), _mm_set1_epi16(0x80));
+    return _mm_srli_epi16(_mm_add_epi16(_mm_srli_epi16(t, 8), t), 8);
+}
+
+/// The four samples mixed as `bilinear` mixes them, in the low four lanes.
+inline __m128i bilinearLanes(__m128i upper, __m128i lower, std::uint32_t dx, std::uint32_t dy) {
+    const auto left = static_cast<short>(full - dx), right = static_cast<short>(dx);
+    const __m128i across = _mm_set_epi16(right, right, right, right, left, left, left, left);
+    const __m128i top = _mm_mullo_epi16(upper, across), bottom = _mm_mullo_epi16(lower, across);
+    // Left halves beside right halves: the top row's mix in the low lanes, the bottom row's in the high ones.
+    const __m128i rows =
+        _mm_srli_epi16(_mm_add_epi16(_mm_unpacklo_epi64(top, bottom), _mm_unpackhi_epi64(top, bottom)), weightBits);
+    const auto upperWeight = static_cast<short>(full - dy), lowerWeight = static_cast<short>(dy);
+    const __m128i down = _mm_mullo_epi16(rows, _mm_set_epi16(lowerWeight, lowerWeight, lowerWeight, lowerWeight,
+                                                             upperWeight, upperWeight, upperWeight, upperWeight));
+    return _mm_srli_epi16(_mm_add_epi16(down, _mm_unpackhi_epi64(down, down)), weightBits);
+}
+
+/// A source of four lanes over a pixel, as the scalar blend below does it.
+inline std::uint32_t overLanes(__m128i source, std::uint32_t opacity, std::uint32_t under) {
+    const __m128i below = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(under)), _mm_setzero_si128());
+    const __m128i kept = scaledLanes(below, _mm_set1_epi16(static_cast<short>(255 - opacity)));
+    return static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_add_epi16(source, kept), kept)));
+}
+
+#endif
 
 } // namespace
 
@@ -110,6 +152,22 @@ void blendTransformed(const Bitmap& picture, const Matrix& place, double alpha, 
                 br = at(x0 + 1, y0 + 1);
             }
             if ((tl | tr | bl | br) == 0) continue; // nothing there: the gaps and corners of a turned picture
+#if defined(__SSE2__)
+            if (tl != tr || tl != bl || tl != br || fade < 255) {
+                const auto dx = static_cast<std::uint32_t>((u >> (fraction - weightBits)) & (full - 1));
+                const auto dy = static_cast<std::uint32_t>((v >> (fraction - weightBits)) & (full - 1));
+                __m128i source = bilinearLanes(widened(tl, tr), widened(bl, br), dx, dy);
+                if (fade < 255) source = scaledLanes(source, _mm_set1_epi16(static_cast<short>(fade)));
+                const auto opacity = static_cast<std::uint32_t>(_mm_extract_epi16(source, 3));
+                if (opacity == 0) continue;
+                if (opacity == 255) {
+                    row[x] = static_cast<std::uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(source, source)));
+                } else {
+                    row[x] = overLanes(source, opacity, row[x]);
+                }
+                continue;
+            }
+#endif
             std::uint32_t source = 0;
             if (tl == tr && tl == bl && tl == br) {
                 source = tl;

@@ -2,6 +2,7 @@
 
 #include "platform/headless/DeviceProfile.h"
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstring>
@@ -9,6 +10,7 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 extern char** environ;
@@ -143,6 +145,48 @@ VirtualDisplay::~VirtualDisplay() {
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
+}
+
+RunningProgram::RunningProgram(const std::vector<std::string>& arguments,
+                               const std::vector<std::string>& extraEnvironment) {
+    std::vector<std::string> environment(extraEnvironment);
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view inherited(*entry);
+        const auto name = inherited.substr(0, inherited.find('=') + 1);
+        const bool replaced = std::any_of(extraEnvironment.begin(), extraEnvironment.end(),
+                                          [&](const std::string& own) { return own.starts_with(name); });
+        if (!replaced) environment.emplace_back(inherited);
+    }
+    auto argumentTexts = arguments;
+    auto argv = pointers(argumentTexts);
+    auto envp = pointers(environment);
+    pid_t child = -1;
+    if (posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0) pid = child;
+}
+
+std::optional<int> RunningProgram::waitForExit(std::chrono::milliseconds limit) {
+    if (pid <= 0) return std::nullopt;
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    int status = 0;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) {
+            pid = -1;
+            return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return std::nullopt;
+}
+
+std::optional<int> RunningProgram::end() {
+    if (pid <= 0) return std::nullopt;
+    ::kill(pid, SIGTERM);
+    if (const auto code = waitForExit(std::chrono::seconds(10)); code || pid <= 0) return code;
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    pid = -1;
+    return std::nullopt;
 }
 
 } // namespace vellmoor

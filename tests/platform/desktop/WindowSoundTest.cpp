@@ -5,9 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -18,8 +15,6 @@
 #include <sstream>
 #include <thread>
 
-extern char** environ;
-
 namespace vellmoor {
 namespace {
 
@@ -28,54 +23,6 @@ using namespace std::chrono_literals;
 constexpr std::size_t rate = mixerRate;
 constexpr float musicVolume = 0.6F;
 constexpr std::size_t musicOffset = rate / 10; // the power room's music starts 100 ms into its asset
-
-/// The real program, started without a shell in an environment of the test's choosing, ended by SIGTERM.
-class RunningProgram {
-public:
-    RunningProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& extraEnvironment) {
-        std::vector<std::string> environment(extraEnvironment);
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string_view inherited(*entry);
-            const auto name = inherited.substr(0, inherited.find('=') + 1);
-            const bool replaced = std::any_of(extraEnvironment.begin(), extraEnvironment.end(),
-                                              [&](const std::string& own) { return own.starts_with(name); });
-            if (!replaced) environment.emplace_back(inherited);
-        }
-        std::vector<char*> argv;
-        for (const auto& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
-        std::vector<char*> envp;
-        for (auto& entry : environment) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-    }
-    RunningProgram(const RunningProgram&) = delete;
-    RunningProgram& operator=(const RunningProgram&) = delete;
-    ~RunningProgram() { (void)end(); }
-
-    [[nodiscard]] bool started() const { return pid > 0; }
-
-    /// Asks it to close, as a desktop does, and waits; its exit status, or nothing when it did not end by itself.
-    std::optional<int> end() {
-        if (pid <= 0) return std::nullopt;
-        ::kill(pid, SIGTERM);
-        int status = 0;
-        for (int waited = 0; waited < 200; ++waited) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) {
-                pid = -1;
-                return WIFEXITED(status) ? std::optional<int>(WEXITSTATUS(status)) : std::nullopt;
-            }
-            std::this_thread::sleep_for(50ms);
-        }
-        ::kill(pid, SIGKILL);
-        ::waitpid(pid, &status, 0);
-        pid = -1;
-        return std::nullopt;
-    }
-
-private:
-    pid_t pid = -1;
-};
 
 std::vector<float> readFloats(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);

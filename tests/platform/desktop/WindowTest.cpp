@@ -3,6 +3,7 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/headless/DemoApp.h"
 #include "platform/headless/TempFolder.h"
+#include "platform/storage/FolderStorage.h"
 
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -10,10 +11,14 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <iostream>
+#include <sstream>
 #include <thread>
 
 namespace vellmoor {
@@ -196,6 +201,194 @@ TEST(Window, ShowsTheArtAnswersRealClicksAtTwoSizesAndClosesOnSigterm) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(record.lifeCycle(), (std::vector<std::string>{"deactivate", "activate", "deactivate", "exiting"}));
     EXPECT_GE(record.ticks, 2) << "timers ran meanwhile";
+}
+
+/// The real program in its window, as a player sees and clicks it.
+class PlayedWindow {
+public:
+    PlayedWindow(const std::string& display, const std::filesystem::path& data)
+        : display(display), game({builtProgram("vellmoor").string(), "--data-dir", data.string()},
+                                 {"SDL_AUDIODRIVER=dummy", "ASAN_OPTIONS=detect_leaks=0"}) {
+        if (!game.started()) return;
+        const auto found = runProgram({"timeout", "20", "xdotool", "search", "--sync", "--name", "^Vellmoor$"});
+        if (found.exitCode != 0) return;
+        window = std::stoul(found.out);
+        const auto geometry = runProgram({"xdotool", "getwindowgeometry", "--shell", std::to_string(window)});
+        std::istringstream lines(geometry.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("WIDTH=", 0) == 0) width = std::stoi(line.substr(6));
+            if (line.rfind("HEIGHT=", 0) == 0) height = std::stoi(line.substr(7));
+        }
+    }
+
+    [[nodiscard]] bool open() const { return window != 0 && width > 0 && height > 0; }
+
+    void click(Point stagePoint) const {
+        const auto point = Renderer::stageToScreen(width, height).map(stagePoint);
+        runProgram({"xdotool", "mousemove", "--window", std::to_string(window), std::to_string(std::lround(point.x)),
+                    std::to_string(std::lround(point.y)), "click", "1"});
+    }
+
+    [[nodiscard]] Screenshot shot() const { return capture(display, window); }
+    [[nodiscard]] Rect area(const Rect& stageArea) const { return onScreen(stageArea, width, height); }
+
+    /// What the window manager's close button sends: the window is asked to close, and the program ends itself.
+    [[nodiscard]] std::optional<int> close() {
+        Display* x = XOpenDisplay(display.c_str());
+        if (!x) return std::nullopt;
+        XEvent event{};
+        event.xclient.type = ClientMessage;
+        event.xclient.window = window;
+        event.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(x, window, False, NoEventMask, &event);
+        XFlush(x);
+        XCloseDisplay(x);
+
+        return game.waitForExit(15s);
+    }
+
+private:
+    std::string display;
+    RunningProgram game;
+    unsigned long window = 0;
+    int width = 0;
+    int height = 0;
+};
+
+/// The first three rows of the machine list: their icons.
+constexpr Rect rowIcon(int row) {
+    return {25, 489 + 96.0 * (row - 1), 70, 70};
+}
+constexpr Point firstPriceButton{525, 523};
+constexpr Point profileCardOk{320, 692};
+/// A machine's icon in place of the padlock changes most of that place.
+constexpr double iconChanged = 0.3;
+
+/// The power room shows its list when the rows' light paper shows between the icons and the prices, where no other
+/// screen is as light.
+bool listShown(const PlayedWindow& window, const Screenshot& shot) {
+    const Rect paper = window.area({120, 622, 280, 30});
+    if (paper.right() > shot.width || paper.bottom() > shot.height || paper.x < 0 || paper.y < 0) return false;
+    int light = 0;
+    for (int y = static_cast<int>(paper.y); y < static_cast<int>(paper.bottom()); ++y) {
+        for (int x = static_cast<int>(paper.x); x < static_cast<int>(paper.right()); ++x) {
+            const auto pixel = shot.at(x, y);
+            light += ((pixel >> 16) & 0xFF) > 215 && ((pixel >> 8) & 0xFF) > 200 && (pixel & 0xFF) > 170 ? 1 : 0;
+        }
+    }
+    // And the second machine's padlock, dark on that paper.
+    const Rect lock = window.area(rowIcon(2));
+    double red = 0;
+    int count = 0;
+    for (int y = static_cast<int>(lock.y); y < static_cast<int>(lock.bottom()); ++y) {
+        for (int x = static_cast<int>(lock.x); x < static_cast<int>(lock.right()); ++x) {
+            red += (shot.at(x, y) >> 16) & 0xFF;
+            ++count;
+        }
+    }
+    return light > paper.width * paper.height * 0.9 && red / std::max(count, 1) < 170;
+}
+
+/// The share of the first row's icon that differs from the same place of another shot of the same window.
+double firstIconChange(const PlayedWindow& window, const Screenshot& shot, const Screenshot& other) {
+    const Rect icon = window.area(rowIcon(1));
+    int differing = 0;
+    int total = 0;
+    for (int y = static_cast<int>(icon.y); y < static_cast<int>(icon.bottom()); ++y) {
+        for (int x = static_cast<int>(icon.x); x < static_cast<int>(icon.right()); ++x) {
+            if (x >= shot.width || y >= shot.height || x >= other.width || y >= other.height) continue;
+            const auto p = shot.at(x, y);
+            const auto q = other.at(x, y);
+            int worst = 0;
+            for (int shift : {0, 8, 16}) {
+                worst = std::max(
+                    worst, std::abs(static_cast<int>((p >> shift) & 0xFF) - static_cast<int>((q >> shift) & 0xFF)));
+            }
+            differing += worst > 40 ? 1 : 0;
+            ++total;
+        }
+    }
+    return total == 0 ? 0 : static_cast<double>(differing) / total;
+}
+
+std::optional<std::int32_t> savedUnlock(const std::filesystem::path& data, int machine) {
+    FolderStorage storage(data);
+    const auto read = storage.readObject("dova_prim");
+    if (!read.ok()) return std::nullopt;
+    const StoredObject* keys = &read.object;
+    const auto found = keys->find("kaihouFlg");
+    if (found == keys->end()) return std::nullopt;
+    const auto* flags = found->second.as<std::vector<std::int32_t>>();
+    if (!flags || flags->size() <= static_cast<std::size_t>(machine)) return std::nullopt;
+    return (*flags)[static_cast<std::size_t>(machine)];
+}
+
+TEST(Window, TheFirstMachineBoughtByRealClicksIsStillThereAfterARestart) {
+    VirtualDisplay display;
+    ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+    ::setenv("DISPLAY", display.name().c_str(), 1);
+    TempFolder temp;
+    const auto data = temp.path / "data";
+    const auto output = builtProgram("test-output");
+    std::filesystem::create_directories(output);
+
+    Screenshot locked;
+    Screenshot bought;
+    {
+        PlayedWindow game(display.name(), data);
+        ASSERT_TRUE(game.open()) << "no window";
+        // The title plays into the power room, whose guide gives the power for the first machine after a while.
+        bool unlocked = false;
+        int unlockedLooks = 0;
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < deadline && !unlocked) {
+            const auto shot = game.shot();
+            if (listShown(game, shot)) {
+                if (locked.pixels.empty()) {
+                    locked = shot;
+                    locked.save(output / "window-play-locked.png");
+                }
+                // Twice in a row, so that no passing cloud of steam counts.
+                unlockedLooks = firstIconChange(game, shot, locked) > iconChanged ? unlockedLooks + 1 : 0;
+                unlocked = unlockedLooks >= 2;
+                if (unlockedLooks == 0) game.click(firstPriceButton);
+            } else if (!locked.pixels.empty()) {
+                // The unlocked machine's card covers the list until its OK.
+                game.click(profileCardOk);
+            }
+            std::this_thread::sleep_for(700ms);
+        }
+        bought = game.shot();
+        bought.save(output / "window-play-bought.png");
+
+        ASSERT_FALSE(locked.pixels.empty()) << "the power room's list never showed";
+        ASSERT_TRUE(unlocked) << "the first machine was not bought";
+        EXPECT_EQ(game.close(), std::optional<int>(0)) << "the program closes by itself when its window is closed";
+    }
+    EXPECT_EQ(savedUnlock(data, 1), std::optional<std::int32_t>(1)) << "the save folder holds the unlock";
+    EXPECT_EQ(savedUnlock(data, 2), std::optional<std::int32_t>(0));
+
+    {
+        PlayedWindow game(display.name(), data);
+        ASSERT_TRUE(game.open()) << "no window on the second start";
+        Screenshot shot;
+        const auto deadline = std::chrono::steady_clock::now() + 40s;
+        int shownLooks = 0;
+        while (std::chrono::steady_clock::now() < deadline && shownLooks < 2) {
+            std::this_thread::sleep_for(500ms);
+            shot = game.shot();
+            shownLooks = listShown(game, shot) ? shownLooks + 1 : 0;
+        }
+        shot.save(output / "window-play-restarted.png");
+        ASSERT_TRUE(listShown(game, shot)) << "the power room's list never showed on the second start";
+        EXPECT_GT(firstIconChange(game, shot, locked), iconChanged) << "the first machine is locked again";
+        EXPECT_LT(firstIconChange(game, shot, bought), iconChanged / 4)
+            << "the first machine looks as it did when it was bought";
+        EXPECT_EQ(game.close(), std::optional<int>(0));
+    }
 }
 
 TEST(Window, WithoutADisplayTheHostSaysSo) {

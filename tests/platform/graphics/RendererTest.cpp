@@ -303,6 +303,24 @@ TEST_F(Damage, OverlappingChangesRepaintTheBoxAroundThemNotTheScreen) {
     EXPECT_FALSE(marked(200, 20));
 }
 
+TEST_F(Damage, ACrowdOfMovingPartsAndALoneChangeFarFromThemLeaveTheRowsBetween) {
+    // Forty parts that overlap as they move, like a room of turning gears, and one small light far below them.
+    const auto frame = [&](int step) {
+        DrawList list{at(backdrop, 0, 0)};
+        for (int i = 0; i < 40; ++i) list.push_back(at(red, 10.0 + (i % 10) * 15 + step, 10.0 + (i / 10) * 15));
+        list.push_back(at(blue, 300, 800, step % 2 ? 0.5 : 1));
+        return list;
+    };
+    ASSERT_TRUE(renderer.render(frame(0), 640, 960));
+    mark(100, 400); // between them
+    ASSERT_TRUE(renderer.render(frame(1), 640, 960));
+    EXPECT_TRUE(marked(100, 400));
+    const Bitmap& screen = renderer.screen();
+    EXPECT_EQ(pixel(screen, 10, 15), 0xFF202020u) << "the backdrop where the first part was";
+    EXPECT_EQ(pixel(screen, 160, 15), 0xFFFF0000u) << "where the last of a row moved to";
+    EXPECT_NEAR(blueOf(pixel(screen, 310, 810)), (255 + 0x20) / 2, 1) << "the light dimmed";
+}
+
 TEST_F(Damage, FadingRepaintsAndAnotherScreenSizeRepaintsAll) {
     ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10)}, 640, 960));
     ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10, 0.5)}, 640, 960));
@@ -368,6 +386,139 @@ TEST(Renderer, OnlyAWhollyOpaquePictureHidesWhatLiesUnder) {
         EXPECT_NEAR(redOf(seen), over == cover ? 0 : 128, 1);
         EXPECT_NEAR(greenOf(seen), over == cover ? 128 : 0, 1);
         EXPECT_NEAR(blueOf(seen), 128, 1);
+    }
+}
+
+/// A picture of rectangles, each of one colour and opacity, on transparency.
+struct Patch {
+    Rect area;
+    double red, green, blue, alpha;
+};
+std::shared_ptr<testing::Painted> patches(Rect bounds, std::vector<Patch> list) {
+    return std::make_shared<testing::Painted>(bounds, [list = std::move(list)](cairo_t* canvas) {
+        for (const Patch& patch : list) {
+            cairo_set_source_rgba(canvas, patch.red, patch.green, patch.blue, patch.alpha);
+            cairo_rectangle(canvas, patch.area.x, patch.area.y, patch.area.width, patch.area.height);
+            cairo_fill(canvas);
+        }
+    });
+}
+
+TEST(Renderer, FramesOfOpaqueWallsSparseLayersAndMovingPartsMatchPlainCompositing) {
+    // Like a busy room: walls that fill the width with holes and rims, layers that are transparent but for a few
+    // specks, parts behind the walls and over them that move in every frame. Each frame must equal every picture
+    // painted over the last in order, which Cairo does here on its own, with nothing skipped and nothing kept.
+    const auto backdrop = std::make_shared<SolidImage>(Rect{0, 0, 640, 960}, 0x203040);
+    const auto wall = patches(
+        {0, 0, 640, 420},
+        {{{0, 2, 640, 418}, 0.5, 0.3, 0.2, 1}, {{500, 200, 40, 40}, 0, 0, 0, 0}, {{0, 0, 640, 2}, 0.9, 0.9, 0.9, 0.5}});
+    const auto panel = patches({0, 0, 640, 200}, {{{1, 0, 639, 200}, 0.2, 0.6, 0.3, 1}});
+    const auto specks =
+        patches({0, 0, 640, 960},
+                {{{630, 950, 10, 10}, 1, 1, 0, 1}, {{0, 0, 3, 3}, 0, 1, 1, 1}, {{100, 410, 400, 6}, 1, 1, 1, 0.4}});
+    const auto behind = patches({0, 0, 60, 60}, {{{0, 0, 60, 60}, 1, 0, 0, 1}});
+    const auto glass = patches({0, 0, 120, 50}, {{{0, 0, 120, 50}, 0, 0, 1, 0.5}, {{10, 10, 20, 20}, 1, 1, 1, 1}});
+    const auto frame = [&](int step) {
+        return DrawList{at(backdrop, 0, 0),
+                        at(behind, 470 + 7 * step, 190 + 3 * step),
+                        at(wall, 0, 0),
+                        at(panel, 0, 600),
+                        at(behind, 3 * step, 640 + 20 * step),
+                        at(specks, 0, 0),
+                        at(glass, 40 + 90 * step, 380 + 60 * step),
+                        at(glass, 500 - 50 * step, 100)};
+    };
+    const auto expected = [&](const DrawList& list) {
+        Bitmap bitmap(640, 960);
+        Canvas canvas = canvasOn(bitmap);
+        cairo_set_source_rgb(canvas.get(), 0, 0, 0);
+        cairo_paint(canvas.get());
+        for (const DrawOp& op : list) {
+            cairo_save(canvas.get());
+            cairo_translate(canvas.get(), op.state.matrix.tx, op.state.matrix.ty);
+            if (const auto* solid = dynamic_cast<const SolidImage*>(op.image.get())) {
+                cairo_set_source_rgb(canvas.get(), ((solid->colour >> 16) & 0xFF) / 255.0,
+                                     ((solid->colour >> 8) & 0xFF) / 255.0, (solid->colour & 0xFF) / 255.0);
+                cairo_paint(canvas.get());
+            } else {
+                const Rect bounds = op.image->bounds();
+                Bitmap own(static_cast<int>(bounds.width), static_cast<int>(bounds.height));
+                static_cast<const testing::Painted&>(*op.image).paint(canvasOn(own).get());
+                cairo_surface_flush(own.surface());
+                cairo_set_source_surface(canvas.get(), own.surface(), 0, 0);
+                cairo_paint(canvas.get());
+            }
+            cairo_restore(canvas.get());
+        }
+        cairo_surface_flush(bitmap.surface());
+        return bitmap;
+    };
+    for (const std::size_t threads : {std::size_t{1}, std::size_t{4}}) {
+        SCOPED_TRACE(std::to_string(threads) + " threads");
+        Renderer renderer;
+        renderer.setPaintingThreads(threads);
+        for (int step = 0; step < 5; ++step) {
+            SCOPED_TRACE("frame " + std::to_string(step));
+            const DrawList list = frame(step);
+            ASSERT_TRUE(renderer.render(list, 640, 960));
+            const Bitmap want = expected(list);
+            int wrong = 0;
+            for (int y = 0; y < 960; ++y)
+                for (int x = 0; x < 640; ++x)
+                    if (pixel(renderer.screen(), x, y) != pixel(want, x, y) && ++wrong <= 3)
+                        ADD_FAILURE() << "at " << x << ", " << y << ": " << std::hex << pixel(renderer.screen(), x, y)
+                                      << " for " << pixel(want, x, y);
+            EXPECT_EQ(wrong, 0);
+            if (step == 4) testing::keep(renderer.screen(), "walls-and-layers");
+        }
+    }
+}
+
+TEST(Renderer, ALargerScreenKeepsAsManyPicturesOffScreen) {
+    // Two large pictures shown in turn fit the cache together at the stage's own size. On a screen twice as large
+    // each takes four times the bytes, and they must still both be kept rather than drawn again at every turn.
+    const auto first = block({0, 0, 2500, 2500}, 0x336699);
+    const auto second = block({0, 0, 2500, 2500}, 0x996633);
+    for (const auto& [width, height] : {std::pair{640, 960}, std::pair{1280, 1920}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        Renderer renderer;
+        for (int turn = 0; turn < 3; ++turn) {
+            ASSERT_TRUE(renderer.render({at(first, -100, -100)}, width, height));
+            ASSERT_TRUE(renderer.render({at(second, -100, -100)}, width, height));
+        }
+        EXPECT_EQ(renderer.rastersDrawn(), 2u);
+        EXPECT_EQ(pixel(renderer.screen(), width / 2, height / 2), 0xFF996633u);
+    }
+}
+
+TEST(Renderer, FilteredPicturesShowTheSoftEdgesOfTheirInk) {
+    // Ink in the middle and at one edge of a large empty picture. Turned or scaled, it is filtered, and its edges
+    // soften into the pixels around it: they must come out as they do when the whole picture is inked (here, by
+    // four corner specks so faint that they round away to nothing or nearly).
+    const std::vector<Patch> ink{{{40, 30, 7, 5}, 1, 0.5, 0, 1}, {{0, 60, 3, 9}, 0, 0.5, 1, 0.8}};
+    std::vector<Patch> inkAndCorners = ink;
+    for (const Point corner : {Point{0, 0}, Point{99, 0}, Point{0, 79}, Point{99, 79}})
+        inkAndCorners.push_back({{corner.x, corner.y, 1, 1}, 0, 0, 0, 1.0 / 255});
+    const auto sparse = patches({0, 0, 100, 80}, ink);
+    const auto full = patches({0, 0, 100, 80}, inkAndCorners);
+    const double turn = 0.3;
+    const Matrix maps[] = {{std::cos(turn), std::sin(turn), -std::sin(turn), std::cos(turn), 60.2, 10.7},
+                           {2.37, 0, 0, 2.37, 3.4, 1.6},
+                           {0.61, 0, 0, 0.61, 10.5, 20.25}};
+    Renderer renderer;
+    for (const Matrix& map : maps) {
+        DrawState state;
+        state.matrix = map;
+        const Bitmap shown = renderer.picture({{sparse, state}}, {0, 0, 240, 200});
+        const Bitmap whole = renderer.picture({{full, state}}, {0, 0, 240, 200});
+        int largest = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 240; ++x)
+                for (const int shift : {0, 8, 16, 24})
+                    largest = std::max(largest, std::abs(int((pixel(shown, x, y) >> shift) & 0xFF) -
+                                                         int((pixel(whole, x, y) >> shift) & 0xFF)));
+        EXPECT_LE(largest, 1) << "scale " << map.a;
+        EXPECT_GT(inked(shown).width, 0);
     }
 }
 
