@@ -38,13 +38,3 @@ function(sources_in result)
   file(GLOB_RECURSE found CONFIGURE_DEPENDS ${patterns})
   set(${result} ${found} PARENT_SCOPE)
 endfunction()
-
-# A library of the given kind. While its folders hold no source yet, it is built from an empty file of the build's own.
-function(layer name kind)
-  set(sources ${ARGN})
-  if(NOT sources)
-    set(sources ${PROJECT_BINARY_DIR}/empty-${name}.cpp)
-    file(WRITE ${sources} "")
-  endif()
-  add_library(${name} ${kind} ${sources})
-endfunction()

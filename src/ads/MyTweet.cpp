@@ -8,7 +8,7 @@
 namespace vellmoor {
 
 MyTweet::MyTweet(std::string domain, std::string appName, std::string prefix)
-    : domain(std::move(domain)), appName(std::move(appName)), appPrefix("mf-" + prefix) {
+    : domain(std::move(domain)), appName(std::move(appName)), appPrefix("mf-" + std::move(prefix)) {
     if (auto* main = Main::getInstance()) {
         auto& device = main->platform.device;
         tweetANE = std::make_unique<TweetANE>(

@@ -34,7 +34,7 @@ void AdZengamen::_set(int x, int y) {
     makeView();
 }
 
-Zengamen::Zengamen(Main& main, Stage& stage, std::string domain, int appID, std::string vNo, int kind)
+Zengamen::Zengamen(Main& main, Stage& stage, const std::string& domain, int appID, const std::string& vNo, int kind)
     : Clip("Zengamen"), oya(main) {
     const auto visible = house::visibleSize(main);
     displayWidth = visible.width;

@@ -31,7 +31,7 @@ public:
 /// dimmed background. It gives up after 3 seconds without a page, and after a failed page it stays off for the run.
 class Zengamen final : public Clip, public HouseScreen {
 public:
-    Zengamen(Main& main, Stage& stage, std::string domain, int appID, std::string vNo, int kind = 0);
+    Zengamen(Main& main, Stage& stage, const std::string& domain, int appID, const std::string& vNo, int kind = 0);
     ~Zengamen() override;
 
     void set_alpha(double alpha = 0.6);

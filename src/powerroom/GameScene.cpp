@@ -549,12 +549,12 @@ void GameScene::_skill_hatsudou(int gift) {
     main.soundMaster->playSE("skillOpen");
     if (gift == cheeseItem) {
         skill_energy_sec = skill_energy_seconds;
-        skill_energy_timer = now + skill_energy_seconds * 1000;
+        skill_energy_timer = now + skill_energy_seconds * Milliseconds{1000};
         header._skill_energy_text_set(skill_energy_sec);
         pro._tassei_skill_use_update(2);
     } else if (gift == touchItem) {
         skill_tap_sec = skill_tap_seconds;
-        skill_tap_timer = now + skill_tap_seconds * 1000;
+        skill_tap_timer = now + skill_tap_seconds * Milliseconds{1000};
         showTapNumber(_gift_tap_num);
         header._skill_tap_text_set(skill_tap_sec);
         pro._tassei_skill_use_update(3);
@@ -563,7 +563,7 @@ void GameScene::_skill_hatsudou(int gift) {
         header._skill_esa_text_set(KUtil::getMoneyString(amount));
         // The power gift's log shows for its ten seconds: it needs its count as well as its end.
         skill_esa_sec = powerLogSeconds;
-        skill_esa_timer = now + powerLogSeconds * 1000;
+        skill_esa_timer = now + powerLogSeconds * Milliseconds{1000};
         pro._tassei_skill_use_update(1);
     }
     skill_effect.setPosition(skill_effect.parent()->fromStage(item.toStage()));

@@ -26,8 +26,6 @@ public:
     int max_lv_flg = 0;
     Clip& _in_lvup = clip("_in_lvup");
 
-    [[nodiscard]] const TextField& setsumei() const { return setsumeiText; }
-
 private:
     TextField& setsumeiText = text("_in_setsumei._in_text");
     int myNo = 0;

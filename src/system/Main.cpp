@@ -50,7 +50,7 @@ Main* Main::getInstance() {
     return instance;
 }
 
-Main::Main(Platform& platform, SceneRegistrar registerScenes)
+Main::Main(Platform& platform, const SceneRegistrar& registerScenes)
     : Clip("Main"), platform(platform), domain(platform.device.setting("appServer")),
       push_domain(platform.device.setting("pushServer")),
       so(std::make_unique<MyFileObject>(appPrefix, platform.storage,

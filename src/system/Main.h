@@ -33,7 +33,7 @@ public:
     using SceneRegistrar = std::function<void(SceneController&)>;
 
     /// The host names come from the installation's settings; without them no request leaves the machine.
-    explicit Main(Platform& platform, SceneRegistrar registerScenes = {});
+    explicit Main(Platform& platform, const SceneRegistrar& registerScenes = {});
     ~Main() override;
 
     /// Null while the fields are still being set up, and once the app has been dropped.

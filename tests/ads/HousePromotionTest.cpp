@@ -71,28 +71,6 @@ TEST(HousePage, TitlesAndClickThroughHosts) {
             << link.current << " -> " << link.target;
 }
 
-/// A loopback port that takes connections and never answers them.
-class SilentPort {
-public:
-    SilentPort() {
-        socket = ::socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        socklen_t length = sizeof address;
-        ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(socket, 4);
-        ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-        port = ntohs(address.sin_port);
-    }
-    ~SilentPort() { ::close(socket); }
-    SilentPort(const SilentPort&) = delete;
-    SilentPort& operator=(const SilentPort&) = delete;
-
-    int socket;
-    int port;
-};
-
 class HousePromotionTest : public ::testing::Test {
 protected:
     void start(const std::string& appServer, ScreenSize screen = {}) {
@@ -185,7 +163,7 @@ TEST_F(HousePromotionTest, PromotionFailuresAndTimeOut) {
         {"127.0.0.1:" + std::to_string(server.port), 9},
         {"127.0.0.1:" + std::to_string(refusingPort()), 9},
         {"", 9},
-        {"127.0.0.1:" + std::to_string(silent.port), 0},
+        {"127.0.0.1:" + std::to_string(silent.port()), 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.server);

@@ -4,9 +4,9 @@
 #include "powerroom/Setsubi.h"
 #include "powerroom/shise/Shisetsu.h"
 #include "runtime/display/Stage.h"
+#include "support/StillScene.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
-#include "system/scene/IFScene.h"
 #include "system/scene/SceneController.h"
 
 #include <gtest/gtest.h>
@@ -17,22 +17,13 @@
 
 namespace vellmoor::testing {
 
-/// A scene that shows nothing, so that the app runs with its services while a test holds the diorama itself.
-class EmptyScene final : public IFScene {
-public:
-    explicit EmptyScene(Scene scene) : IFScene(scene, "KitPlates") { hide(); }
-    void _start() override {}
-    void play_loop() override {}
-    void _remove() override {}
-    void _delete() override {}
-    void _taiki() override {}
-    void _fukki() override {}
-    void _chudan() override {}
-    void _active() override {}
-};
-
 /// The real art's diorama on a headless app, with the machines set to chosen ranks as the power room sets them.
 class DioramaTest : public ::testing::Test {
+public:
+    ~DioramaTest() override {
+        if (diorama) diorama->_remove();
+    }
+
 protected:
     DioramaTest() {
         HarnessOptions options;
@@ -42,13 +33,15 @@ protected:
         harness = std::make_unique<Harness>(
             options, gameEntry([](SceneController& controller) {
                 for (const auto scene : {Scene::GameScene, Scene::TitleScene, Scene::ZentaiScene, Scene::TasseiScene})
-                    controller.registScence(scene, [scene] { return std::make_shared<EmptyScene>(scene); });
+                    controller.registScence(scene, [scene] {
+                        // Hidden, so that only the diorama that the test holds shows.
+                        auto still = std::make_shared<StillScene>(scene);
+                        still->hide();
+                        return still;
+                    });
             }));
         harness->launch();
         harness->frames(30);
-    }
-    ~DioramaTest() override {
-        if (diorama) diorama->_remove();
     }
 
     /// Builds the diorama with machine n at `ranks[n - 1]` and runs the combination check.

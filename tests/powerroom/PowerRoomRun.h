@@ -32,7 +32,7 @@ public:
                   })) {}
 
     /// Presets the save, launches and waits until the power room has started.
-    void start(SaveValues values = {}, int limit = 400) {
+    void start(const SaveValues& values = {}, int limit = 400) {
         harness.preset(values);
         harness.launch();
         for (int frame = 0; frame < limit && !(harness.state().scene == "GameScene" && harness.state().started);

@@ -7,8 +7,10 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <functional>
+#include <system_error>
 #include <thread>
 
 namespace vellmoor {
@@ -43,17 +45,46 @@ private:
     std::thread thread;
 };
 
+/// A socket bound to a loopback port of the system's choosing, listening or not. A test whose port could not be had
+/// fails at once rather than aim at port 0.
+class LoopbackSocket {
+public:
+    explicit LoopbackSocket(bool listening) : descriptor(::socket(AF_INET, SOCK_STREAM, 0)) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (descriptor < 0 || ::bind(descriptor, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+            (listening && ::listen(descriptor, 4) != 0) ||
+            ::getsockname(descriptor, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+            const int error = errno;
+            if (descriptor >= 0) ::close(descriptor);
+            throw std::system_error(error, std::generic_category(), "a loopback port for the test");
+        }
+        port = ntohs(address.sin_port);
+    }
+    ~LoopbackSocket() { ::close(descriptor); }
+    LoopbackSocket(const LoopbackSocket&) = delete;
+    LoopbackSocket& operator=(const LoopbackSocket&) = delete;
+
+    int port = 0;
+
+private:
+    int descriptor;
+};
+
 /// A loopback port that nothing listens on, so that a connection to it is refused.
 inline int refusingPort() {
-    int probe = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(probe); // bound but never listening, and now free again
-    return ntohs(address.sin_port);
+    return LoopbackSocket(false).port; // bound but never listening, and now free again
 }
+
+/// A loopback port that takes connections and never answers them.
+class SilentPort {
+public:
+    [[nodiscard]] int port() const { return socket.port; }
+
+private:
+    LoopbackSocket socket{true};
+};
 
 } // namespace vellmoor

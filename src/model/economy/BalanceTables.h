@@ -17,7 +17,6 @@ struct BalanceTables {
     static constexpr int machines = 15;
     static constexpr int restorationLevels = 17; // 16 restorations, and the line read once the town is whole
     static constexpr int townBonusLines = 6;     // each bonus rises five times
-    static constexpr int achievementCategories = 10;
 
     /// The files, in the order in which start-up loads them.
     static const std::array<const char*, 20> files;

@@ -42,7 +42,6 @@ public:
 
     [[nodiscard]] double productionPerSecond();
     [[nodiscard]] double bonus() const { return _get_bonus; }
-    [[nodiscard]] double lastPayment() const { return backMs; }
     [[nodiscard]] double carried() const { return choka; }
 
 private:

@@ -59,8 +59,6 @@ public:
     [[nodiscard]] OneBased<double> _set_jouken_vec() const;
     /// Per category, the goal of the level claimed last; 0 before the first.
     [[nodiscard]] OneBased<double> _set_back_jouken_vec() const;
-    /// The stored counters themselves.
-    [[nodiscard]] std::vector<double>& _set_now_vec() { return tassei_bonus_cnt; }
     [[nodiscard]] const OneBased<int>& _tassei_max() const { return tassei_max; }
 
     /// Claims category `c`'s next level, in the stored list. Nothing at the last level.

@@ -88,13 +88,13 @@ UiTexts make() {
     const std::string effects[] = {"톱니바퀴 전체 생산량\r", "터치로 발생되는 전력\r", "전력 기프트 효과\r",
                                    "치즈 기프트 효과\r", "터치 기프트 효과\r"};
     std::vector<std::string> kouka;
-    for (const auto& effect : effects) kouka.push_back(effect);
-    kouka.push_back("전력 획득");
-    for (const auto& effect : effects) kouka.push_back(effect);
-    kouka.push_back("전력 획득\r");
+    for (const auto& effect : effects) kouka.emplace_back(effect);
+    kouka.emplace_back("전력 획득");
+    for (const auto& effect : effects) kouka.emplace_back(effect);
+    kouka.emplace_back("전력 획득\r");
     for (const char* town : {"톱니바퀴 전체 발생량 ", "터치로 발생되는 전력", "전력 기프트 효과", "치즈 기프트 효과",
                              "터치 기프트 효과", "전력 획득"})
-        kouka.push_back(town);
+        kouka.emplace_back(town);
     texts._tassei_kouka_text = OneBased<std::string>::from(std::move(kouka));
 
     texts._machi_setsumei = townTexts();

@@ -180,7 +180,7 @@ Matrix ArtReader::ownMatrix(pugi::xml_node node, const Scope& scope) const {
         }
     }
     const auto origin = originOf(node);
-    return art::multiply(matrix, Matrix{1, 0, 0, 1, origin.x, origin.y});
+    return matrix * Matrix::translation(origin.x, origin.y);
 }
 
 int ArtReader::wholeNumber(pugi::xml_node node, const Scope& scope, const Data& data, const char* name,

@@ -15,22 +15,6 @@ namespace {
     throw std::invalid_argument(message);
 }
 
-Matrix turning(double degrees);
-
-} // namespace
-
-// The art keeps its matrix arithmetic to itself, so that it needs nothing of the runtime's sources.
-Matrix multiply(const Matrix& outer, const Matrix& inner) {
-    return {outer.a * inner.a + outer.c * inner.b,
-            outer.b * inner.a + outer.d * inner.b,
-            outer.a * inner.c + outer.c * inner.d,
-            outer.b * inner.c + outer.d * inner.d,
-            outer.a * inner.tx + outer.c * inner.ty + outer.tx,
-            outer.b * inner.tx + outer.d * inner.ty + outer.ty};
-}
-
-namespace {
-
 Matrix turning(double degrees) {
     const double radians = degrees * std::numbers::pi / 180;
     const double cosine = std::cos(radians);
@@ -315,8 +299,7 @@ Matrix parseTransform(std::string_view text) {
         } else if (name == "rotate" && (count == 1 || count == 3)) {
             step = turning(values[0]);
             if (count == 3) {
-                step = multiply(Matrix{1, 0, 0, 1, values[1], values[2]},
-                                multiply(step, Matrix{1, 0, 0, 1, -values[1], -values[2]}));
+                step = Matrix::translation(values[1], values[2]) * (step * Matrix::translation(-values[1], -values[2]));
             }
         } else if (name == "matrix" && count == 6) {
             step = Matrix{values[0], values[1], values[2], values[3], values[4], values[5]};
@@ -326,7 +309,7 @@ Matrix parseTransform(std::string_view text) {
         } else {
             fail("bad transform '" + std::string(text.substr(0, close + 1)) + "'");
         }
-        result = multiply(result, step);
+        result = result * step;
         text.remove_prefix(close + 1);
     }
 }

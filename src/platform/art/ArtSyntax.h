@@ -48,9 +48,6 @@ struct FrameSet {
 /// `1: play 2; 10: play _nameboard 1; 27: stop, hide, children off`.
 [[nodiscard]] std::vector<FrameAction> parseActions(std::string_view text);
 
-/// `outer * inner`: applies `inner` first.
-[[nodiscard]] Matrix multiply(const Matrix& outer, const Matrix& inner);
-
 /// An SVG transform list as one matrix.
 [[nodiscard]] Matrix parseTransform(std::string_view text);
 

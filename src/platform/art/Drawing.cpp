@@ -81,7 +81,7 @@ std::string Drawing::import(const Sheet& sheet, std::string_view reference, pugi
     const auto target = reader.resolve(user, here, reference);
     const auto key = std::make_pair(target.sheet, std::string(target.node.attribute("id").value()));
     if (const auto known = imported.find(key); known != imported.end()) return known->second;
-    const auto id = "p" + std::to_string(imported.size() + 1);
+    auto id = "p" + std::to_string(imported.size() + 1);
     imported.emplace(key, id);
     auto copied = copy(target.node, *target.sheet, defs, false);
     if (copied) copied.prepend_attribute("id") = id.c_str();

@@ -5,7 +5,7 @@
 #include <mutex>
 #include <string>
 
-typedef struct _RsvgHandle RsvgHandle;
+typedef struct _RsvgHandle RsvgHandle; // NOLINT(bugprone-reserved-identifier): librsvg's own name for it
 
 namespace vellmoor {
 

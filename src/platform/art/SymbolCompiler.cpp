@@ -285,7 +285,7 @@ struct SymbolCompiler::Work {
                 Scope there = at;
                 there.sheet = target.sheet;
                 if (reader.isLive(target.node, there)) {
-                    outer = art::multiply(outer, reader.ownMatrix(element, at));
+                    outer = outer * reader.ownMatrix(element, at);
                     style = reader.merged(style, element, at.sheet);
                     for (auto& [name, value] : reader.dataOf(target.node, there)) data.emplace(name, value);
                     element = target.node;
@@ -304,7 +304,7 @@ struct SymbolCompiler::Work {
 
         Placement placement;
         if (data.contains("name")) placement.name = data.at("name");
-        const auto pose = art::poseOf(art::multiply(outer, reader.ownMatrix(element, at)));
+        const auto pose = art::poseOf(outer * reader.ownMatrix(element, at));
         if (!pose) reader.fail(node, scope, "a live element may move, turn and scale, but not skew");
         placement.pose = *pose;
         if (const auto opacity = element.attribute("opacity"); !opacity.empty())

@@ -16,8 +16,6 @@ namespace vellmoor {
 
 namespace {
 
-constexpr double scaleStep = RasterCache::scaleStep;
-
 std::size_t bytesOf(const Raster& raster) {
     return static_cast<std::size_t>(raster.pixels.width()) * static_cast<std::size_t>(raster.pixels.height()) * 4;
 }

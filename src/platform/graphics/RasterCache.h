@@ -75,6 +75,7 @@ private:
         const Image* image;
         std::int64_t scale;
         std::array<float, 6> colour;
+        // NOLINTNEXTLINE(modernize-use-nullptr): the check mistakes the defaulted comparison for a literal 0
         auto operator<=>(const Key&) const = default;
         bool operator==(const Key&) const = default;
     };

@@ -137,7 +137,7 @@ void blendTransformed(const Bitmap& picture, const Matrix& place, double alpha, 
             if (u <= -one || v <= -one || u >= width * one || v >= height * one) continue;
             const auto x0 = static_cast<int>(u >> fraction);
             const auto y0 = static_cast<int>(v >> fraction);
-            std::uint32_t tl, tr, bl, br;
+            std::uint32_t tl = 0, tr = 0, bl = 0, br = 0;
             if (x0 >= 0 && y0 >= 0 && x0 + 1 < width && y0 + 1 < height) {
                 const std::uint32_t* upper = picture.row(y0) + x0;
                 const std::uint32_t* lower = picture.row(y0 + 1) + x0;
@@ -168,7 +168,7 @@ void blendTransformed(const Bitmap& picture, const Matrix& place, double alpha, 
                 continue;
             }
 #endif
-            std::uint32_t source;
+            std::uint32_t source = 0;
             if (tl == tr && tl == bl && tl == br) {
                 source = tl;
             } else {

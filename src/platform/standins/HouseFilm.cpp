@@ -18,14 +18,7 @@ void HouseFilm::attach(Stage& onStage) {
 }
 
 void HouseFilm::detach() {
-    countdown.disconnect();
-    away.disconnect();
-    back.disconnect();
-    startedEvent.disconnect();
-    pendingEnd.disconnect();
-    taps.clear();
-    if (film) film->removeFromParent();
-    film.reset();
+    takeDown();
     stage = nullptr;
     started = false;
     placements.clear();
@@ -117,7 +110,7 @@ void HouseFilm::onClose() {
     film->clip("dialog").show();
 }
 
-void HouseFilm::finish(bool watched) {
+void HouseFilm::takeDown() {
     countdown.disconnect();
     away.disconnect();
     back.disconnect();
@@ -126,6 +119,10 @@ void HouseFilm::finish(bool watched) {
     taps.clear();
     if (film) film->removeFromParent();
     film.reset();
+}
+
+void HouseFilm::finish(bool watched) {
+    takeDown();
     dialogOpen = false;
     // The handler may start the next film.
     if (events.finished) events.finished(watched, std::exchange(tapped, false));

@@ -45,6 +45,8 @@ private:
     void runCountdown();
     void onClose();
     void finish(bool watched);
+    /// Stops the film's timers and taps, and takes it off the stage.
+    void takeDown();
     void showCount();
 
     Stage* stage = nullptr;

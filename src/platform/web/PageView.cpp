@@ -95,6 +95,7 @@ Surface decodePicture(const std::string& bytes, int maxSide) {
 
 /// Lays out and paints one page. It never fetches anything itself: it names the pictures that it wants, and the view
 /// hands them in.
+// NOLINTNEXTLINE(cppcoreguidelines-virtual-class-destructor): final, and never deleted through its base
 class PagePainter final : public litehtml::document_container {
 public:
     PagePainter(std::string address, int width, int height)

@@ -51,9 +51,7 @@ void Shisetsu15::_play_loop() {
     if (!runs()) return;
     const int f = frame();
     if (f < total_frame) {
-        if (f < loadFrame) {
-            advance();
-        } else if (get_cnt > loadWait) {
+        if (f < loadFrame || get_cnt > loadWait) {
             advance();
         } else {
             ++get_cnt;

@@ -28,8 +28,10 @@ public:
     /// Sends one call to the extension of `context`; its answer as text, "" for none. Throws `ExtensionError`.
     virtual std::string call(std::string_view context, std::string_view function,
                              const std::vector<ExtensionValue>& args) = 0;
-    /// The status events of an extension: how the native side speaks first. One listener a context.
+    /// The status events of an extension: how the native side speaks first. One listener a context, taken by value
+    /// because an implementation keeps it.
     virtual void onStatus(std::string_view /*context*/,
+                          // NOLINTNEXTLINE(performance-unnecessary-value-param): kept by implementations
                           std::function<void(const std::string& code, const std::string& level)> /*listener*/) {}
 };
 

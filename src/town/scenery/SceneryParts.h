@@ -93,7 +93,7 @@ protected:
     /// 1 while the machine of that slot runs; slots 1 to 3.
     std::array<int, 4> kadou_flg{};
     /// The level whose mark the injection animates.
-    int ins_fukkou_lv;
+    int ins_fukkou_lv = 0;
     /// The mark speed shown: 1 slow, 3 fast.
     int back_charge_stat = 1;
 

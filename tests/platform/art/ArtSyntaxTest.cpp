@@ -90,7 +90,7 @@ TEST(ArtSyntax, FramesAndActionsReadAsWritten) {
     const auto actions =
         parseActions("1: play 2; 10: play _nameboard 1; 27: stop, hide, children off; 3: hit kakudai, input on");
     ASSERT_EQ(actions.size(), 7u);
-    const auto is = [](const FrameAction& action, int frame, Verb verb, std::string target, int destination) {
+    const auto is = [](const FrameAction& action, int frame, Verb verb, const std::string& target, int destination) {
         return action.frame == frame && action.verb == verb && action.target == target &&
                action.destination == destination;
     };

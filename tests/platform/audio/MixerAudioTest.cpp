@@ -178,12 +178,12 @@ TEST(MixerAudio, DiskCaptureShowsMusicAnEffectTheSwitchToSilenceAndTheResume) {
         std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(float));
     }
     const auto frameCount = static_cast<int>(samples.size() / 2);
-    const auto musicFrame = [&](int i) {
-        return static_cast<int>(std::lround(samples[2 * i] / musicVolume * 32768.0));
-    };
+    const auto left = [&](int frame) { return samples[2 * static_cast<std::size_t>(frame)]; };
+    const auto right = [&](int frame) { return samples[2 * static_cast<std::size_t>(frame) + 1]; };
+    const auto musicFrame = [&](int i) { return static_cast<int>(std::lround(left(i) / musicVolume * 32768.0)); };
     const auto cycled = [](long frame) { return static_cast<int>(frame % positionCycle); };
     const auto firstSound = [&](int from) {
-        while (from < frameCount && samples[2 * from] == 0 && samples[2 * from + 1] == 0) ++from;
+        while (from < frameCount && left(from) == 0 && right(from) == 0) ++from;
         return from;
     };
 
@@ -201,7 +201,7 @@ TEST(MixerAudio, DiskCaptureShowsMusicAnEffectTheSwitchToSilenceAndTheResume) {
 
     // Over it, the effect: the right channel carries more than the music's quiet tone.
     float loudest = 0;
-    for (int j = start; j < i; ++j) loudest = std::max(loudest, std::abs(samples[2 * j + 1]));
+    for (int j = start; j < i; ++j) loudest = std::max(loudest, std::abs(right(j)));
     EXPECT_GT(loudest, 0.2f * musicVolume + 0.25f);
 
     // Silence after the switch: not a sample of sound until the music comes back.

@@ -151,7 +151,7 @@ TEST(Window, ShowsTheArtAnswersRealClicksAtTwoSizesAndClosesOnSigterm) {
             // Let the window show the latest picture.
             const int shown = host.counters().pictures;
             waitFor([&] { return host.counters().pictures > shown + 1; }, 2s);
-            const auto shot = capture(display.name(), window);
+            auto shot = capture(display.name(), window);
             shot.save(output / name);
             EXPECT_EQ(shot.width, width);
             EXPECT_EQ(shot.height, height);

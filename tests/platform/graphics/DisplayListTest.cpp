@@ -8,7 +8,6 @@
 namespace vellmoor {
 namespace {
 
-using testing::alphaOf;
 using testing::pixel;
 using testing::redOf;
 

@@ -7,7 +7,7 @@ namespace vellmoor {
 namespace {
 
 TEST(RasterCache, KeepsWhatIsShownAndForgetsWhatIsGoneOrOverBudget) {
-    RasterCache cache([](const DrawList&, const Matrix&, Bitmap&) {}, 3 * 100 * 100 * 4);
+    RasterCache cache([](const DrawList&, const Matrix&, Bitmap&) {}, std::size_t{3} * 100 * 100 * 4);
     auto kept = testing::block({0, 0, 100, 100}, 0xFFFFFF);
     ASSERT_TRUE(cache.raster(*kept, 1, {}));
     {
@@ -27,7 +27,7 @@ TEST(RasterCache, KeepsWhatIsShownAndForgetsWhatIsGoneOrOverBudget) {
         cache.trim();
     }
     EXPECT_EQ(cache.size(), 3u);
-    EXPECT_LE(cache.bytes(), std::size_t{3 * 100 * 100 * 4});
+    EXPECT_LE(cache.bytes(), std::size_t{3} * 100 * 100 * 4);
     ASSERT_TRUE(cache.raster(*kept, 1, {}));
     EXPECT_EQ(kept->paints, 2) << "the oldest, drawn again";
 }

@@ -159,7 +159,7 @@ TEST(Renderer, ColourTransformsTintAndKeepTheirPixels) {
         const std::uint32_t edge = pixel(tinted, 0, 0);
         EXPECT_NEAR(alphaOf(edge), 128, 1);
         EXPECT_LE(redOf(edge), alphaOf(edge));
-        EXPECT_NEAR(redOf(edge), c.red / 2, 2);
+        EXPECT_NEAR(redOf(edge), c.red / 2.0, 2);
 
         // The same tint again is served from memory.
         const int drawnAfter = static_cast<int>(renderer.rastersDrawn());
@@ -324,7 +324,7 @@ TEST_F(Damage, ACrowdOfMovingPartsAndALoneChangeFarFromThemLeaveTheRowsBetween) 
 TEST_F(Damage, FadingRepaintsAndAnotherScreenSizeRepaintsAll) {
     ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10)}, 640, 960));
     ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10, 0.5)}, 640, 960));
-    EXPECT_NEAR(redOf(pixel(renderer.screen(), 15, 15)), (255 + 0x20) / 2, 1);
+    EXPECT_NEAR(redOf(pixel(renderer.screen(), 15, 15)), (255 + 0x20) / 2.0, 1);
     mark(5, 500);
     ASSERT_TRUE(renderer.render({at(backdrop, 0, 0), at(red, 10, 10, 0.5)}, 720, 960));
     EXPECT_EQ(pixel(renderer.screen(), 45, 500), 0xFF202020u);
@@ -636,7 +636,7 @@ TEST(Renderer, ALargeAreaPaintedInBandsMatchesOnePaintedWhole) {
         DrawState state;
         const double turn = i * 0.37;
         state.matrix = Matrix{std::cos(turn), std::sin(turn),      -std::sin(turn),
-                              std::cos(turn), 40.0 + (i % 6) * 50, 80.0 + (i / 6) * 45.3};
+                              std::cos(turn), 40.0 + (i % 6) * 50, 80.0 + static_cast<double>(i / 6) * 45.3};
         state.alpha = 0.3 + (i % 7) * 0.1;
         list.push_back({gear, state});
     }

@@ -84,7 +84,7 @@ GameEntry DemoApp::entry(DemoRecord& record) {
 }
 
 std::filesystem::path DemoApp::bundle() {
-    const auto fixture = std::filesystem::path("tests") / "platform" / "headless" / "demo";
+    auto fixture = std::filesystem::path("tests") / "platform" / "headless" / "demo";
     for (auto folder = runningProgram().parent_path(); !folder.empty(); folder = folder.parent_path()) {
         if (std::filesystem::is_directory(folder / fixture)) return folder / fixture;
         if (folder == folder.parent_path()) break;

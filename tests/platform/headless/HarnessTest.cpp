@@ -91,10 +91,10 @@ TEST_F(HarnessTest, AnAppThatEndsItselfFromATimerWhileAwayIsGoneWithoutAnotherEv
                 if (stage.frameRate() == 0) platform.device.exit(0);
             }));
             connections.push_back(stage.onDeactivate.connect([&] {
-                heard.push_back("deactivate");
+                heard.emplace_back("deactivate");
                 stage.setFrameRate(0);
             }));
-            connections.push_back(stage.onActivate.connect([&] { heard.push_back("activate"); }));
+            connections.push_back(stage.onActivate.connect([&] { heard.emplace_back("activate"); }));
         }
         std::vector<Connection> connections;
     };

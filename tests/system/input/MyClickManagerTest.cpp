@@ -26,7 +26,7 @@ float multiplier(const Node& node) {
 class MyClickManagerTest : public StageTest {
 protected:
     /// Records the app's events that a handler hears, with the target's name.
-    MyClickManager::Handler recorder(std::string label) {
+    MyClickManager::Handler recorder(const std::string& label) {
         return [this, label](const PointerEvent& event) {
             heard.push_back(label + ":" + std::string(event.type) + "@" + event.target->name());
         };

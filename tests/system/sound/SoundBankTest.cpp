@@ -195,7 +195,7 @@ TEST_F(SoundBank, TracksLoopFromTheirOffsetWithoutASeam) {
         const Heard& sound = heard(track.asset);
         const auto loopFrom = static_cast<std::size_t>(std::lround(track.startMs * mixerRate / 1000));
         const std::size_t end = sound.frames();
-        ASSERT_GT(end, loopFrom + 10 * mixerRate) << track.name;
+        ASSERT_GT(end, loopFrom + std::size_t{10} * mixerRate) << track.name;
 
         // The step from the last sample back to the loop point is no larger than the steps around it.
         constexpr std::size_t around = 2000;

@@ -13,17 +13,6 @@ protected:
         return built;
     }
 
-    /// Releases the full gauge of `level` and plays its restoration out; the number of calls that answered true.
-    int restore(Fukei1& page, int level) {
-        page._charge_set(level);
-        int running = 0;
-        while (page._charge_ok_loop(level)) {
-            ++running;
-            if (running > 1000) break;
-        }
-        return running;
-    }
-
     /// On the page: what the page took off it is still found by name, but no longer within it.
     static bool has(const Clip& page, std::string_view name) {
         const Node* found = page.findChild(name);

@@ -65,13 +65,11 @@ TEST_F(Fukei5Test, TheLegsPushTheGroundOnlyInTheirPushingFramesAndStepAtTwoFootf
     Clip& leg = p.picture().clip("_foot._foot1");
     ASSERT_GE(leg.frameCount(), 48);
     const int cycle = leg.frameCount();
-    int pushes = 0;
     for (int step = 0; step < cycle; ++step) {
         const int f = leg.frame();
         const double x = p.band().tile(1).x();
         p._play_loop();
         const bool pushed = p.band().tile(1).x() != x;
-        pushes += pushed ? 1 : 0;
         EXPECT_EQ(pushed, f > 7 && f < cycle && (f < 25 || f > 30)) << "leg frame " << f;
     }
     EXPECT_EQ(leg.frame(), 1) << "the cycle starts again";

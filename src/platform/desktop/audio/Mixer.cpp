@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 namespace vellmoor {
@@ -77,8 +78,8 @@ void Mixer::render(Playing& voice, float* out, int frames) {
         }
         const int run = static_cast<int>(std::min<std::int64_t>(frames - done, length - voice.position));
         const std::int16_t* from = samples + 2 * voice.position;
-        float* to = out + 2 * done;
-        for (int i = 0; i < run; ++i) {
+        float* to = out + 2 * static_cast<std::ptrdiff_t>(done);
+        for (std::ptrdiff_t i = 0; i < run; ++i) {
             if (voice.gain != voice.target) {
                 voice.gain += voice.step;
                 if ((voice.step > 0 && voice.gain > voice.target) || (voice.step < 0 && voice.gain < voice.target))
