@@ -30,7 +30,6 @@ public:
 
     /// Seconds of production that the last offer pays.
     [[nodiscard]] double _get_douga_byou() const { return shutoku_byousu; }
-    [[nodiscard]] const std::string& amountText() const { return _get_money_str; }
 
 private:
     enum class Look { offer, noVideo, done };

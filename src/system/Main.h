@@ -100,8 +100,6 @@ public:
     std::unique_ptr<TextManager> textManager;
 
 private:
-    void writeFirstRunSave();
-
     std::vector<Connection> lifeCycle;
 };
 

@@ -116,8 +116,6 @@ public:
     [[nodiscard]] StandInExtensions& standIns() { return extensions; }
     [[nodiscard]] HouseFilm& houseFilm() { return film; }
     [[nodiscard]] StandInNotifications& remoteNotifications() { return notifications; }
-    /// Where headless stand-ins note the calls that leave the app, for `events`.
-    [[nodiscard]] CallLog& callLog() { return calls; }
 
 private:
     void pointer(std::string_view type, Point point);

@@ -30,7 +30,7 @@ public:
     [[nodiscard]] ScreenSize screen() const override { return options.screen; }
     [[nodiscard]] std::optional<std::string> readBundled(const std::string& path) const override;
     [[nodiscard]] double random() override;
-    void keepAwake(bool awake) override { awakeHeld = awake; }
+    void keepAwake(bool /*awake*/) override {}
     void openBrowser(const std::string& address) override;
     void log(std::string_view line) override;
     void exit(int code) override { exitCode = code; }
@@ -39,7 +39,6 @@ public:
     /// The code of an exit that the app has asked for and the host has not yet carried out.
     [[nodiscard]] std::optional<int> exitRequested() const { return exitCode; }
     void clearExit() { exitCode.reset(); }
-    [[nodiscard]] bool keepsAwake() const { return awakeHeld; }
 
 private:
     Options options;
@@ -47,7 +46,6 @@ private:
     CallLog& calls;
     std::mt19937_64 generator;
     std::optional<int> exitCode;
-    bool awakeHeld = false;
 };
 
 } // namespace vellmoor

@@ -46,7 +46,6 @@ public:
     [[nodiscard]] double minY() const { return MIN_Y; }
     [[nodiscard]] double maxY() const { return MAX_Y; }
     [[nodiscard]] double speed() const { return loopMovementY; }
-    [[nodiscard]] bool dragging() const { return mouseDownFlg == Pointer::Dragging; }
 
 private:
     enum class Pointer { Up, Held, Dragging };

@@ -33,7 +33,6 @@ protected:
     /// Runs `play_loop` on every frame from now on.
     void attachLoop();
     void detachLoop() { loop.disconnect(); }
-    [[nodiscard]] bool loopAttached() const { return loop.connected(); }
 
 private:
     Scene token;

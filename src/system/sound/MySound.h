@@ -35,12 +35,10 @@ public:
     [[nodiscard]] bool playing() const { return playFlg; }
     [[nodiscard]] bool suspended() const { return chudanFlg; }
     [[nodiscard]] bool fading() const { return fadeFlg != Fade::none; }
-    [[nodiscard]] bool hasChannel() const { return soundChannel != nullptr; }
     [[nodiscard]] bool hasData() const { return sound != nullptr; }
     [[nodiscard]] const std::string& asset() const { return SoundClass; }
     [[nodiscard]] double volume() const { return channelVolume; }
     [[nodiscard]] double registeredVolume() const { return defVol; }
-    [[nodiscard]] double startOffset() const { return startTime; }
     [[nodiscard]] int plays() const { return loops; }
 
 private:

@@ -13,8 +13,7 @@ class SaveKeys;
 /// the rest of the game plays sounds by name through it.
 class SoundMaster {
 public:
-    /// The save key that holds the sound setting: 1 is off, anything else, also no value, is on.
-    static constexpr std::string_view settingKey = "soundNg";
+    /// The sound setting's value for off; anything else, also no value, is on.
     static constexpr int soundOff = 1;
 
     /// `soundNg` is the save key's value as a whole number, 0 when it has none.

@@ -45,7 +45,6 @@ public:
 
     [[nodiscard]] FileStatus fileStatus() const { return status; }
     /// The save counter of the last write, or of the copy that was loaded.
-    [[nodiscard]] std::int32_t loadedIterator() const { return loaded_iterator; }
     /// False once saving is refused or the storage has failed: every flush then returns false until the app ends.
     [[nodiscard]] bool canSave() const { return !DENY_FLG && !storageFailed; }
 

@@ -68,7 +68,6 @@ struct TableLengths {
 /// integer read of a double truncates toward zero and keeps the low 32 bits, and NaN reads as 0.
 class SaveKeys {
 public:
-    static constexpr int machineSlots = 16; // slot 0 a filler, machines 1..15
     static constexpr double maxPower = 9.99999e77;
 
     explicit SaveKeys(StoredObject& data) : data(data) {}

@@ -32,8 +32,6 @@ public:
     void _remove() override;
 
     [[nodiscard]] const LightShow& lights() const { return lightShow; }
-    [[nodiscard]] const ShuttleTrain& backTrain() const { return train; }
-    [[nodiscard]] bool bellRinging() const { return clock.ringing(); }
 
 private:
     [[nodiscard]] Clip& machine(int slot) const { return *machines[static_cast<std::size_t>(slot)]; }

@@ -43,7 +43,6 @@ public:
     [[nodiscard]] Clip& picture() const { return *_in; }
     [[nodiscard]] int smokeFrame() const { return smoke_anim_frame; }
     [[nodiscard]] bool secondTrainRuns() const { return _sl_change_flg == 1; }
-    [[nodiscard]] bool bellRinging() const { return clock.ringing(); }
 
 private:
     [[nodiscard]] std::vector<Clip*> timedParts() const;

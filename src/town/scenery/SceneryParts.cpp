@@ -155,9 +155,7 @@ void MagnetArm::step(const std::function<void(std::string_view)>& se_func, bool 
         }
     }
     const int frame = arm_mc->frame();
-    if (frame < graspFrame) {
-        arm_mc->step();
-    } else if (frame == graspFrame) {
+    if (frame == graspFrame) {
         if (++arm_cnt > graspSteps) arm_mc->step();
     } else if (frame < releaseFrame) {
         arm_mc->step();

@@ -119,7 +119,6 @@ public:
     bool step(const std::function<void(std::string_view)>& se_func, bool chime = true);
 
     [[nodiscard]] int count() const { return hirou_cnt; }
-    [[nodiscard]] int countMax() const { return hirou_cnt_max; }
     [[nodiscard]] Picture& light(int index) const { return *pictures[static_cast<std::size_t>(index - 1)]; }
 
 private:
@@ -141,6 +140,7 @@ public:
     static constexpr int graspFrame = 20;
     static constexpr int graspSteps = 20;
     static constexpr int releaseFrame = 39;
+    static_assert(graspFrame < releaseFrame, "the arm grasps before it lets go");
 
     /// Takes the arm, stops it at its first frame and hides the pieces.
     void setUp(Clip& arm);
@@ -231,8 +231,6 @@ public:
     void ring() { se_flg = 1; }
     /// One step: the next stroke when it is due, then the hands once a second.
     void step(const SceneryServices& services);
-
-    [[nodiscard]] bool ringing() const { return se_flg != 0; }
 
 private:
     void strike(const SceneryServices& services, Milliseconds now);
