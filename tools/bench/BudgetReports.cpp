@@ -3,6 +3,7 @@
 #include "BudgetReports.h"
 
 #include "Budgets.h"
+#include "VirtualScreen.h"
 
 #include <benchmark/benchmark.h>
 

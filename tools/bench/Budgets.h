@@ -127,20 +127,4 @@ struct IdleRun {
 IdleRun idleWork(const std::filesystem::path& dataDir, const std::filesystem::path& bundle, const AppFactory& launch,
                  bool minimise, std::chrono::milliseconds stretch, const std::function<void()>& shown = {});
 
-/// An X server of its own, on a free display number, that ends with it.
-class VirtualScreen {
-public:
-    VirtualScreen();
-    VirtualScreen(const VirtualScreen&) = delete;
-    VirtualScreen& operator=(const VirtualScreen&) = delete;
-    ~VirtualScreen();
-
-    /// ":N", or empty when the server could not be started.
-    [[nodiscard]] const std::string& name() const { return display; }
-
-private:
-    int pid = -1;
-    std::string display;
-};
-
 } // namespace vellmoor::bench

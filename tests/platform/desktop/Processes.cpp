@@ -109,44 +109,6 @@ std::filesystem::path builtProgram(const std::string& name) {
     return runningProgram().parent_path() / name;
 }
 
-VirtualDisplay::VirtualDisplay() {
-    std::array<int, 2> channel{};
-    if (::pipe(channel.data()) != 0) return;
-    std::vector<std::string> arguments{
-        "Xvfb", "-displayfd", std::to_string(channel[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-ac"};
-    auto argv = pointers(arguments);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, channel[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t child = -1;
-    const int spawned = posix_spawnp(&child, "Xvfb", &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(channel[1]);
-    if (spawned != 0) {
-        ::close(channel[0]);
-        return;
-    }
-    pid = child;
-    // The server writes its display number once it takes connections.
-    std::string number;
-    pollfd ready{channel[0], POLLIN, 0};
-    while (::poll(&ready, 1, 20'000) > 0) {
-        char digit = 0;
-        if (::read(channel[0], &digit, 1) != 1 || digit == '\n') break;
-        number += digit;
-    }
-    ::close(channel[0]);
-    if (!number.empty()) display = ":" + number;
-}
-
-VirtualDisplay::~VirtualDisplay() {
-    if (pid <= 0) return;
-    ::kill(pid, SIGTERM);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-}
-
 RunningProgram::RunningProgram(const std::vector<std::string>& arguments,
                                const std::vector<std::string>& extraEnvironment) {
     std::vector<std::string> environment(extraEnvironment);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "VirtualScreen.h"
+
 #include <chrono>
 #include <filesystem>
 #include <optional>
@@ -42,20 +44,7 @@ private:
     int pid = -1;
 };
 
-/// An X server of its own for one test, on a free display number, that ends with it.
-class VirtualDisplay {
-public:
-    VirtualDisplay();
-    VirtualDisplay(const VirtualDisplay&) = delete;
-    VirtualDisplay& operator=(const VirtualDisplay&) = delete;
-    ~VirtualDisplay();
-
-    /// ":N", or empty when the server could not be started.
-    [[nodiscard]] const std::string& name() const { return display; }
-
-private:
-    int pid = -1;
-    std::string display;
-};
+/// An X server of its own for one test: the bench's.
+using VirtualDisplay = bench::VirtualScreen;
 
 } // namespace vellmoor

@@ -1,6 +1,7 @@
 // The count of a minimised window's work, on a real window: frames drawn while it is not minimised are counted, and a
 // minimised host counts none.
 #include "Budgets.h"
+#include "VirtualScreen.h"
 
 #include "platform/headless/DemoApp.h"
 #include "platform/headless/TempFolder.h"
