@@ -7,6 +7,7 @@
 #include "ads/VideoRewards.h"
 #include "model/economy/BalanceTables.h"
 #include "model/economy/Pro.h"
+#include "model/scene/MainSceneBase.h"
 #include "model/tassei/TasseiScene.h"
 #include "powerroom/GameScene.h"
 #include "runtime/Platform.h"
@@ -101,6 +102,12 @@ Main::Main(Platform& platform, const SceneRegistrar& registerScenes)
         .clock = platform.clock,
         .texts = *textManager,
         .interstitialShowing = [this] { return adManager->_is_disp_interAdMC(); },
+    });
+    // Whatever a flush writes matches the running game: the power and clock that the model holds live, and the gift
+    // time left in the main scene on screen.
+    so->setLiveWriter([this] {
+        pro->writeRunningState();
+        if (auto* scene = dynamic_cast<MainSceneBase*>(sceneController->currentScene())) scene->writeGiftTimers();
     });
     soundMaster = std::make_unique<SoundMaster>(platform.audio, stage.onFrame, so->keys().get(IntKey::soundNg));
     bitmapDataMaster = std::make_unique<BitmapDataMaster>(stage, rank_up);

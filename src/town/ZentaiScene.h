@@ -35,6 +35,9 @@ public:
 
 private:
     bool stepOwnPopup(int number) override;
+    /// From the start of a restoration's film until its new-page notice is up, its own backdrop and popups are on
+    /// screen: the time away is still credited, but its popup stays away, as it does over any other popup.
+    [[nodiscard]] bool mayOfferIdle() const override { return chargeStat == 0 || (chargeStat == 5 && !new_page_flg); }
     void _toCharge();
     void _charge_out();
     void injectionStep();

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <set>
 #include <stdexcept>
 
 namespace vellmoor {
@@ -11,11 +12,12 @@ namespace vellmoor {
 /// The system's calls, of which the chosen one, counted from when it is armed, fails: it returns an error as a
 /// failing disk would, or throws to stand for the process dying at that point. A failing write writes half first.
 /// Apart from that, the whole disk can be made full (every write fails with ENOSPC) or read-only (every call that
-/// would change it fails with EROFS) for as long as `trouble` says.
+/// would change it fails with EROFS), or its file system one that cannot sync folders (fsync of a folder fails with
+/// EINVAL), for as long as `trouble` says.
 class FailingFileSystem final : public FileSystem {
 public:
     enum class Mode { fail, crash };
-    enum class Trouble { none, full, readOnly };
+    enum class Trouble { none, full, readOnly, noFolderSync };
     struct Crash : std::runtime_error {
         Crash() : std::runtime_error("crash") {}
     };
@@ -30,7 +32,10 @@ public:
     int open(const char* path, int flags, mode_t mode) override {
         if (trouble == Trouble::readOnly && (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0)
             return refuse(EROFS);
-        return due() ? -1 : FileSystem::open(path, flags, mode);
+        if (due()) return -1;
+        const int descriptor = FileSystem::open(path, flags, mode);
+        if (descriptor >= 0 && (flags & O_DIRECTORY) != 0) folders.insert(descriptor);
+        return descriptor;
     }
     ssize_t read(int descriptor, void* buffer, size_t size) override {
         return due() ? -1 : FileSystem::read(descriptor, buffer, size);
@@ -41,8 +46,12 @@ public:
         (void)FileSystem::write(descriptor, buffer, size / 2);
         return -1;
     }
-    int fsync(int descriptor) override { return due() ? -1 : FileSystem::fsync(descriptor); }
+    int fsync(int descriptor) override {
+        if (trouble == Trouble::noFolderSync && folders.count(descriptor) != 0) return refuse(EINVAL);
+        return due() ? -1 : FileSystem::fsync(descriptor);
+    }
     int close(int descriptor) override {
+        folders.erase(descriptor);
         if (!due()) return FileSystem::close(descriptor);
         (void)FileSystem::close(descriptor); // the descriptor is gone either way, as on Linux
         return -1;
@@ -78,6 +87,7 @@ private:
 
     int failAt = 0;
     Mode mode = Mode::fail;
+    std::set<int> folders; // open descriptors of folders
 };
 
 } // namespace vellmoor

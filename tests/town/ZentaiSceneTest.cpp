@@ -11,6 +11,7 @@
 #include "platform/headless/Harness.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
+#include "system/display/ClickFilter.h"
 #include "system/scene/SceneController.h"
 #include "system/store/MyFileObject.h"
 #include "system/store/SaveKeys.h"
@@ -192,6 +193,44 @@ TEST_F(ZentaiSceneTest, AFullGaugeFoundOnEntryReplaysItsRestorationAndTheThirdOp
     EXPECT_TRUE(harness->describe("_zoomin._zoom1").visible);
     EXPECT_EQ(*harness->describe("_charge._in1").frame, ChargeEnergy::panelShown) << "the charger is back";
     shot("town-page2.png");
+}
+
+TEST_F(ZentaiSceneTest, ATimeAwayDuringARestorationIsPaidWithoutAPopupOverTheRestorations) {
+    std::vector<std::int64_t> lv(16, 0);
+    std::vector<std::int64_t> open(16, 0);
+    lv[1] = 10;
+    open[1] = 1;
+    enter(3, 1e12, 1e30, {}, {{"lv", SaveValue(lv)}, {"kaihouFlg", SaveValue(open)}});
+    const auto awayAndBack = [&] {
+        const double before = held();
+        harness->away(120);
+        harness->frames(5);
+        if (harness->state().interstitial) harness->tap(harness->pointOf("/InterAdMC.close_btn"));
+        harness->frames(20);
+        EXPECT_EQ(harness->state().popup, 0) << "no idle-earnings popup over the restoration's own";
+        EXPECT_GT(held(), before) << "the time away is paid all the same";
+        EXPECT_EQ(*harness->describe("_clickFillter.anim").frame, ClickFilter::shownFrame) << "its backdrop stays";
+    };
+    awayAndBack(); // the restoration's film, behind the invisible blocker
+    EXPECT_EQ(scene().restorationState(), 1);
+    for (int step = 0; step < 300 && scene().restorationState() != 3; ++step) harness->frames(1);
+    ASSERT_EQ(scene().restorationState(), 3);
+    harness->frames(80);
+    awayAndBack(); // the bonus popup
+    shot("town-bonus-after-away.png");
+    harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+    for (int step = 0; step < 60 && harness->state().popup != ZentaiScene::newPagePopup; ++step) harness->frames(1);
+    EXPECT_EQ(level(), 4) << "the bonus popup closes and the level goes on";
+    ASSERT_EQ(harness->state().popup, ZentaiScene::newPagePopup);
+    harness->frames(20);
+    harness->tap(harness->pointOf("next_machi._in.toOk"));
+    harness->frames(30);
+    ASSERT_EQ(harness->state().popup, 0);
+    harness->away(120);
+    harness->frames(5);
+    if (harness->state().interstitial) harness->tap(harness->pointOf("/InterAdMC.close_btn"));
+    harness->frames(5);
+    EXPECT_EQ(harness->state().popup, 4) << "once the restoration is over, the idle-earnings popup opens again";
 }
 
 TEST_F(ZentaiSceneTest, LeavingFreezesTheTownUnderTheLoadingCover) {

@@ -101,6 +101,7 @@ bool Pro::houchi_get_money() {
     _houchi_get_energy = g_point._kyousei_get(away);
     creditProduced(_houchi_get_energy);
     shoji_point(_shoji_point + _houchi_get_energy);
+    absencePaid = true;
     return away >= constants.houchi_minutes;
 }
 
@@ -125,6 +126,11 @@ void Pro::_g_point_update_shitei(int no) {
 
 void Pro::_gamen_idou() {
     keys.set(DoubleKey::timer, PlayTimer);
+    keys.set(DoubleKey::shoji_point, _shoji_point);
+}
+
+void Pro::writeRunningState() {
+    if (absencePaid) keys.set(DoubleKey::timer, PlayTimer);
     keys.set(DoubleKey::shoji_point, _shoji_point);
 }
 

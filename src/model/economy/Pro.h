@@ -83,6 +83,9 @@ public:
     void _g_point_update_shitei(int no);
     /// Writes the clock and the power into the save data, without flushing.
     void _gamen_idou();
+    /// What every flush writes first: the power held and, once the time since the saved clock has been credited, the
+    /// clock. Before that credit the saved clock stays as it is, so that the absence it measures is still paid.
+    void writeRunningState();
 
     [[nodiscard]] double shoji_point() const { return _shoji_point; }
     void shoji_point(double value);
@@ -197,6 +200,8 @@ private:
     std::function<bool()> interstitialShowing;
     GameConstants constants;
     double _shoji_point = 0;
+    /// Whether the time since the saved `timer` has been credited since launch.
+    bool absencePaid = false;
 };
 
 } // namespace vellmoor

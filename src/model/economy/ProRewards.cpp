@@ -191,8 +191,6 @@ void Pro::_tassei_clear(int c) {
     }
     tassei_checker->_tassei_clear(c);
     if (c == TasseiChecker::SumLv || c == TasseiChecker::HouchiGet) _hasseiryou_bonus_update();
-    // The flush that keeps the claimed level keeps the power it paid too, so that neither survives without the other.
-    keys.set(DoubleKey::shoji_point, _shoji_point);
     if (flush) flush();
 }
 

@@ -54,15 +54,18 @@ void MainSceneBase::_active() {
 
 void MainSceneBase::_time_checker() {
     main.pro->_gamen_idou();
+    writeGiftTimers();
+    main.so->flush();
+}
+
+void MainSceneBase::writeGiftTimers() {
     // While the app is away the gifts stand still: a save in that time (the restart after a long absence removes the
     // scene) keeps what the pause saved.
-    if (!paused) {
-        const Milliseconds at = now();
-        auto& keys = main.so->keys();
-        keys.set(IntKey::skill_energy_timer, skill_energy_timer > at ? toInt32(double(skill_energy_timer - at)) : 0);
-        keys.set(IntKey::skill_tap_timer, skill_tap_timer > at ? toInt32(double(skill_tap_timer - at)) : 0);
-    }
-    main.so->flush();
+    if (paused) return;
+    const Milliseconds at = now();
+    auto& keys = main.so->keys();
+    keys.set(IntKey::skill_energy_timer, skill_energy_timer > at ? toInt32(double(skill_energy_timer - at)) : 0);
+    keys.set(IntKey::skill_tap_timer, skill_tap_timer > at ? toInt32(double(skill_tap_timer - at)) : 0);
 }
 
 void MainSceneBase::houchi_get_money() {

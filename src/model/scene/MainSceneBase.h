@@ -59,6 +59,8 @@ public:
 
     /// Writes the model clock, the power held and the gifts' remaining milliseconds, and flushes.
     virtual void _time_checker();
+    /// Writes the gifts' remaining milliseconds into the save data, without flushing; nothing while the app is away.
+    void writeGiftTimers();
     /// The footer's power-room tab inside the power room.
     virtual void _toTab() {}
     /// Credits the time away, offers the idle-earnings popup, and restores the gift timers from the save.

@@ -20,6 +20,12 @@ bool plainName(std::string_view name) {
     return true;
 }
 
+/// Whether a failed call lost data: the device failed, or had no room for what it had been given. Other refusals
+/// (EINVAL, ENOTSUP, EROFS, ...) say that the call does not apply here.
+bool ioError(int error) {
+    return error == EIO || error == ENOSPC || error == EDQUOT;
+}
+
 } // namespace
 
 /// A local object backed by the file of its name.
@@ -140,11 +146,13 @@ WriteOutcome FolderStorage::replace(const std::string& target, std::string_view 
     }
     if (files.close(descriptor) != 0) return abandon(WriteOutcome::CloseFailed);
     if (files.rename(temporary.c_str(), target.c_str()) != 0) return abandon(WriteOutcome::Failed);
+    // The new content is in place. Syncing the folder makes the rename itself durable; a file system that cannot sync
+    // folders refuses the call, and that is no failure of the storage: only an input/output error is.
     int folder = files.open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-    if (folder < 0) return WriteOutcome::CloseFailed;
-    bool synced = files.fsync(folder) == 0;
-    bool closed = files.close(folder) == 0;
-    return synced && closed ? WriteOutcome::Written : WriteOutcome::CloseFailed;
+    if (folder < 0) return ioError(errno) ? WriteOutcome::CloseFailed : WriteOutcome::Written;
+    const bool syncFailed = files.fsync(folder) != 0 && ioError(errno);
+    const bool closeFailed = files.close(folder) != 0 && ioError(errno);
+    return syncFailed || closeFailed ? WriteOutcome::CloseFailed : WriteOutcome::Written;
 }
 
 LocalObject* FolderStorage::local(std::string_view name) {

@@ -283,6 +283,7 @@ void MyFileObject::importReserves() {
 
 bool MyFileObject::flush() {
     if (!canSave()) return false;
+    if (liveWriter) liveWriter();
     // Wraps as a 32-bit counter does, rather than overflowing.
     loaded_iterator = static_cast<std::int32_t>(static_cast<std::uint32_t>(loaded_iterator) + 1U);
     data[std::string(counterKey)] = loaded_iterator;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vellmoor {
 
@@ -43,6 +44,11 @@ public:
     /// then the one that the last successful flush wrote.
     bool flush();
 
+    /// Called by every flush that writes, before it writes: it puts into `data` what the game holds live rather than
+    /// in the save (the power and the clock), so that no copy pairs a purchase or a claim with the power from before
+    /// it, or a credited absence with the clock from before it. It must not flush.
+    void setLiveWriter(std::function<void()> writer) { liveWriter = std::move(writer); }
+
     [[nodiscard]] FileStatus fileStatus() const { return status; }
     /// The save counter of the last write, or of the copy that was loaded.
     /// False once saving is refused or the storage has failed: every flush then returns false until the app ends.
@@ -69,6 +75,7 @@ private:
     std::string fileName;
     Storage& storage;
     Log log;
+    std::function<void()> liveWriter;
     SaveKeys saveKeys{data};
 
     std::int32_t loaded_iterator = 0;

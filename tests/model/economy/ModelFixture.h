@@ -35,13 +35,19 @@ protected:
     ManualClock clock;
     bool advertShowing = false;
     int flushes = 0;
+    /// The power held at the last flush, which the store's writer of the running state saves with it.
+    double flushedPower = 0;
     std::unique_ptr<Pro> model;
 
     /// Creates the model on whatever the store holds; a store without a game gets the first-run values.
     Pro& create() {
         BalanceTables::readAll(texts);
-        model = std::make_unique<Pro>(
-            ProServices{keys, [this] { ++flushes; }, clock, texts, [this] { return advertShowing; }});
+        model = std::make_unique<Pro>(ProServices{keys,
+                                                  [this] {
+                                                      ++flushes;
+                                                      flushedPower = model->shoji_point();
+                                                  },
+                                                  clock, texts, [this] { return advertShowing; }});
         if (keys.get(IntKey::ini) == 0) keys.writeFirstRun(model->PlayTimer);
         return *model;
     }

@@ -100,7 +100,7 @@ TEST_F(ModelTest, AnHoursClaimPaysProductionWithoutCountingIt) {
     pro._tassei_clear(10);
     EXPECT_EQ(pro.shoji_point(), 200 + 3 * 3600 * 10);
     EXPECT_EQ(flushes, 1);
-    EXPECT_EQ(keys.get(DoubleKey::shoji_point), pro.shoji_point()) << "the claim's flush holds the reward";
+    EXPECT_EQ(flushedPower, pro.shoji_point()) << "the claim flushes once its reward is in";
     EXPECT_EQ(counter(TasseiChecker::HouchiGet), obtained);
     EXPECT_EQ(pro._check_tassei_reward(5, 1), "0.5시간분의 " + KUtil::getMoneyStringMarume(18000) + "\r전력 획득\r");
 }

@@ -161,5 +161,18 @@ TEST_F(DiskTrouble, AReadOnlyFolderPlaysUnsavedAndLeavesTheSaveAsItWas) {
     EXPECT_EQ(levelAtNextStart(), 4);
 }
 
+// The rename has put each save in place; a folder that cannot be synced after it is no reason to stop saving.
+TEST_F(DiskTrouble, AFileSystemThatCannotSyncFoldersSavesEveryPurchase) {
+    files.trouble = Trouble::noFolderSync;
+    {
+        Run run(folder.path, files);
+        run.start();
+        EXPECT_EQ(run.buy(3), 7);
+        run.harness.kill();
+    }
+    EXPECT_GT(files.refused, 0);
+    EXPECT_EQ(levelAtNextStart(), 7);
+}
+
 } // namespace
 } // namespace vellmoor

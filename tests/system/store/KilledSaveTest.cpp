@@ -1,0 +1,120 @@
+// The game killed right after something was saved: the copy on the device must be a moment that the player really
+// had. A purchase is kept with the power that paid for it, and a time away that was paid is not paid again.
+
+#include "platform/storage/FolderStorage.h"
+#include "powerroom/PowerRoomRun.h"
+#include "system/store/ToolValues.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace vellmoor {
+namespace {
+
+using testing::machines;
+using testing::PowerRoomRun;
+
+/// The primary copy on the device, as the next start reads it.
+SaveValues onDevice(const PowerRoomRun& run) {
+    const ObjectRead read = FolderStorage(run.folder.path).readObject("dova_prim");
+    EXPECT_TRUE(read.ok());
+    return toSaveValues(read.object);
+}
+
+double number(const SaveValues& save, const std::string& key) {
+    const SaveValue& value = save.at(key);
+    return std::holds_alternative<double>(value) ? std::get<double>(value)
+                                                 : static_cast<double>(std::get<std::int64_t>(value));
+}
+
+std::int64_t slot(const SaveValues& save, const std::string& key, std::size_t index) {
+    return std::get<std::vector<std::int64_t>>(save.at(key)).at(index);
+}
+
+std::int64_t integer(const SaveValues& save, const std::string& key) {
+    return std::get<std::int64_t>(save.at(key));
+}
+
+struct Purchase {
+    const char* what;
+    std::function<void(PowerRoomRun&)> buy;
+    std::function<std::int64_t(const SaveValues&)> bought; // what the purchase raised, read from a save
+};
+
+TEST(KilledSave, APurchaseIsKeptWithThePowerThatPaidForIt) {
+    const std::vector<Purchase> purchases{
+        {"a machine level", [](PowerRoomRun& run) { run.tap("_bar1.lvup"); },
+         [](const SaveValues& save) { return slot(save, "lv", 1); }},
+        {"an unlock", [](PowerRoomRun& run) { run.tap("_bar2.lvup"); },
+         [](const SaveValues& save) { return slot(save, "kaihouFlg", 2); }},
+        {"a gift level",
+         [](PowerRoomRun& run) {
+             run.tap("toTab.toChange");
+             run.harness.frames(25);
+             run.tap("skill_bar1._in_lvup");
+         },
+         [](const SaveValues& save) { return integer(save, "skill_lv_esa"); }},
+    };
+    for (const Purchase& purchase : purchases) {
+        SCOPED_TRACE(purchase.what);
+        PowerRoomRun run;
+        auto save = machines({10});
+        save["shoji_point"] = 1e5;
+        run.start(save);
+        const std::int64_t before = purchase.bought(run.harness.saveData());
+        const double powerBefore = run.power();
+        purchase.buy(run);
+        run.harness.frames(1);
+        const double paidWith = run.power();
+        ASSERT_EQ(purchase.bought(run.harness.saveData()), before + 1);
+        ASSERT_LT(paidWith, powerBefore) << "the price was taken";
+        run.harness.kill();
+
+        const SaveValues kept = onDevice(run);
+        EXPECT_EQ(purchase.bought(kept), before + 1) << "flushed at once";
+        EXPECT_DOUBLE_EQ(number(kept, "shoji_point"), paidWith) << "with the power after its price";
+
+        run.harness.launch();
+        run.harness.frames(60);
+        EXPECT_EQ(purchase.bought(run.harness.saveData()), before + 1);
+        EXPECT_LT(run.power(), powerBefore) << "the next start holds no refund";
+    }
+}
+
+TEST(KilledSave, ATimeAwayIsPaidOnceWhateverIsSavedAfterIt) {
+    PowerRoomRun run;
+    auto save = machines({10});
+    save["shoji_point"] = 1e12;
+    run.start(save);
+    const double perSecond = Main::getInstance()->pro->g_point.productionPerSecond();
+    ASSERT_GT(perSecond, 0);
+    run.harness.quit();
+
+    // Three hours with the app closed. The next start saves before it pays them, as it fills an empty gift bag:
+    // that save must not move the clock that measures the absence.
+    run.harness.away(3 * 3600);
+    run.harness.preset({{"skill_stock", std::vector<std::int64_t>{}}});
+    run.harness.launch();
+    run.harness.frames(PowerRoomRun::settleFrames * 4);
+    ASSERT_EQ(run.harness.state().popup, GameScene::PopupNo::idleEarnings);
+    const double credited = run.power();
+    EXPECT_NEAR(credited, 1e12 + 10800 * perSecond, 30 * perSecond) << "the three hours, paid once";
+    run.tap("houchi_pop._in.toOk");
+    ASSERT_GT(run.until([&] { return run.harness.state().popup == 0; }, 40), 0);
+    run.harness.frames(20);
+
+    run.tap("_bar1.lvup"); // saved at once, with what the absence paid
+    run.harness.frames(1);
+    const double afterPurchase = run.power();
+    run.harness.kill();
+
+    run.harness.launch();
+    run.harness.frames(PowerRoomRun::settleFrames * 4);
+    EXPECT_NE(run.harness.state().popup, GameScene::PopupNo::idleEarnings) << "no time away left to pay";
+    EXPECT_LT(run.power(), afterPurchase + 30 * perSecond) << "the same three hours are not paid again";
+    EXPECT_GT(run.power(), afterPurchase) << "the seconds since the kill are";
+}
+
+} // namespace
+} // namespace vellmoor
