@@ -131,6 +131,8 @@ Main::Main(Platform& platform, const SceneRegistrar& registerScenes)
 
 Main::~Main() {
     if (instance != this) return;
+    // What the writer reads goes before the store does.
+    so->setLiveWriter({});
     // Everything that a launch left in statics goes with it, so that the next launch starts as a new process would.
     MainShori::reset();
     VideoRewards::reset();
