@@ -8,21 +8,14 @@
 #include "system/store/MyFileObject.h"
 #include "system/store/SaveKeys.h"
 #include "system/util/KUtil.h"
+#include "system/util/Numbers.h"
 
-#include <cmath>
-#include <sstream>
+#include <algorithm>
 
 namespace vellmoor {
 namespace {
 
 const SymbolClass<MachiKyouka> binding("MachiKyouka");
-
-/// A factor as a plain decimal number: 2, 1.5.
-std::string plain(double value) {
-    std::ostringstream text;
-    text << value;
-    return text.str();
-}
 
 std::string emphasised(const std::string& value, const std::string& unit) {
     return " <font color='#D15620'>" + value + unit + "</font>";
@@ -69,16 +62,20 @@ void MachiKyouka::_set(int level) {
     switch (selectNo) {
     case productionBonus:
         _bonus_text.setText(pro._tassei_kouka_text[13]);
-        _bairitsu.setMarkup(emphasised(plain(factor), pro.textUIstr[33]));
+        _bairitsu.setMarkup(emphasised(decimalText(factor), pro.textUIstr[33]));
         break;
     case tapBonus:
         _bonus_text.setText(pro._tassei_kouka_text[14]);
         _bairitsu.setMarkup(emphasised(KUtil::getMoneyStringJP(factor), pro.textUIstr[35]));
         break;
-    default:
-        _bonus_text.setText(pro.textUIstr[30]);
-        _bairitsu.setMarkup(emphasised(plain(factor), pro.textUIstr[31]));
+    default: {
+        // The gift wording comes in two lines; the label has the room of one, as the other two kinds' labels.
+        std::string label = pro.textUIstr[30];
+        std::replace(label.begin(), label.end(), '\r', ' ');
+        _bonus_text.setText(label);
+        _bairitsu.setMarkup(emphasised(decimalText(factor), pro.textUIstr[31]));
         break;
+    }
     }
     for (const char* arrow : {"_in._houshu._arrow1", "_in._houshu._arrow2"}) clip(arrow).play();
     popStat = Stage::opening;

@@ -5,6 +5,8 @@
 #include "ads/Ad.h"
 #include "model/economy/Pro.h"
 #include "platform/headless/Harness.h"
+#include "runtime/display/Image.h"
+#include "runtime/display/Node.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
 #include "system/scene/SceneController.h"
@@ -18,6 +20,7 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace vellmoor {
 namespace {
@@ -81,7 +84,15 @@ protected:
     std::unique_ptr<Harness> harness;
 };
 
+/// What a part draws, as the renderer would get it, relative to the part.
+DrawList drawingOf(const Node& part) {
+    DrawList drawn;
+    part.draw(drawn, DrawState{});
+    return drawn;
+}
+
 TEST_F(TownScenarioTest, SixteenRestorationsInTurnReachTheEnding) {
+    std::vector<DrawList> notices; // the picture in each notice of a new page
     for (int restoring = 1; restoring <= 16; ++restoring) {
         SCOPED_TRACE(restoring);
         ASSERT_EQ(level(), restoring);
@@ -103,6 +114,13 @@ TEST_F(TownScenarioTest, SixteenRestorationsInTurnReachTheEnding) {
             ASSERT_GT(until([&] { return harness->state().scene == "EndingScene"; }, 400), 0);
             EXPECT_EQ(level(), 17);
             EXPECT_EQ(bonus(), before) << "the last restoration raises no bonus";
+            ASSERT_EQ(notices.size(), 4U);
+            for (std::size_t a = 0; a < notices.size(); ++a) {
+                EXPECT_FALSE(notices[a].empty());
+                for (std::size_t b = a + 1; b < notices.size(); ++b)
+                    EXPECT_TRUE(notices[a] != notices[b])
+                        << "the notices of pages " << a + 2 << " and " << b + 2 << " draw alike";
+            }
             return;
         }
         harness->frames(60);
@@ -118,6 +136,7 @@ TEST_F(TownScenarioTest, SixteenRestorationsInTurnReachTheEnding) {
         if (!newPage) continue;
         harness->frames(20);
         if (restoring == 9 || restoring == 12) shot("town-notice" + std::to_string(restoring) + ".png");
+        notices.push_back(drawingOf(harness->find("next_machi._in._kaihou")));
         harness->tap(harness->pointOf("next_machi._in.toOk"));
         harness->frames(20);
         harness->tap(harness->pointOf("_zoomin._zoom2"));

@@ -16,6 +16,7 @@
 #include "system/store/MyFileObject.h"
 #include "system/store/SaveKeys.h"
 #include "town/ChargeEnergy.h"
+#include "town/MachiKyouka.h"
 
 #include <gtest/gtest.h>
 
@@ -291,6 +292,36 @@ TEST_F(ZentaiSceneTest, TheBonusPopupShowsItsAdvertClearOfItsButtonsAndSharesThe
     for (step = 0; step < 40 && level() != 3; ++step) harness->frames(1);
     EXPECT_EQ(level(), 3);
     EXPECT_FALSE(advert.started());
+}
+
+} // namespace
+} // namespace vellmoor
+
+namespace vellmoor {
+namespace {
+
+TEST_F(ZentaiSceneTest, TheBonusPopupWritesItsFactorInFullWhateverTheTablesHold) {
+    enter(1, 1e12);
+    Pro& pro = *main().pro;
+    auto& popup = dynamic_cast<MachiKyouka&>(harness->find("bonus_kyouka"));
+    struct Case {
+        int level;
+        OneBased<double> table; // the bonus table of the kind that the level raises, from its level 1
+        const char* shown;
+    };
+    // Production and gift factors as plain numbers, however large or fine; the tap factor in myriad units.
+    for (const Case& c :
+         {Case{1, {1, 2e6}, " 2000000배"}, Case{4, {2, 3}, " 1.5배"}, Case{3, {2, 2469135}, " 1234567.5배"},
+          Case{6, {1, 1e21}, " 1000000000000000000000배"}, Case{2, {1, 20000}, " 2만배"}, Case{5, {2, 3}, " 1배"}}) {
+        SCOPED_TRACE(c.level);
+        const int kind = MachiKyouka::kindOf(c.level);
+        ASSERT_TRUE(pro.machi_bonus.set(kind, c.table));
+        main().so->keys().vector(IntVectorKey::fukkou_bonus)[static_cast<std::size_t>(kind)] = 1;
+        popup._set(c.level);
+        EXPECT_EQ(harness->describe("bonus_kyouka._in._houshu._in._bairitsu").text, c.shown);
+        const std::string label = harness->describe("bonus_kyouka._in._houshu._in._bonus_text").text.value_or("");
+        EXPECT_EQ(label.find('\n'), std::string::npos) << "one line, as every kind's label: " << label;
+    }
 }
 
 } // namespace
