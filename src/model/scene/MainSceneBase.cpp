@@ -108,8 +108,7 @@ bool MainSceneBase::videoStep() {
     return false;
 }
 
-bool MainSceneBase::giftTimerStep(int esaSeconds, bool withPowerGift) {
-    const Milliseconds at = now();
+bool MainSceneBase::giftTimerStep(Milliseconds at, int esaSeconds, bool withPowerGift) {
     const auto follow = [at](Milliseconds end, int& seconds) {
         if (seconds <= 0) return;
         const int left = toInt32(double(end - at) / 1000);
