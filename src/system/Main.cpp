@@ -101,6 +101,10 @@ Main::Main(Platform& platform, const SceneRegistrar& registerScenes)
         .clock = platform.clock,
         .texts = *textManager,
         .interstitialShowing = [this] { return adManager->_is_disp_interAdMC(); },
+        .constants = {.max_houchi_time = max_houchi_time,
+                      .houchi_minutes = houchi_minutes,
+                      .max_lv = max_lv,
+                      .rank_up = rank_up},
     });
     soundMaster = std::make_unique<SoundMaster>(platform.audio, stage.onFrame, so->keys().get(IntKey::soundNg));
     bitmapDataMaster = std::make_unique<BitmapDataMaster>(stage, rank_up);

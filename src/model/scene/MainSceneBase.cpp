@@ -148,13 +148,6 @@ bool MainSceneBase::endingStep() {
     return true;
 }
 
-void MainSceneBase::openPopup(Node& popup, int number, int backdropMode, bool sound) {
-    _clickFillter._set(*this, backdropMode, static_cast<int>(modelScene));
-    popup.raise();
-    if (sound) main.soundMaster->playSE("popon");
-    pop_flg = number;
-}
-
 void MainSceneBase::_close_pop() {
     _clickFillter._close();
     main.soundMaster->playSE("popoff");

@@ -26,8 +26,8 @@ class Popup;
 /// builds its own parts in its constructor and then calls `houchi_get_money()`; its `_start` calls `startBars()`
 /// where its order wants the bars; its `play_loop` calls, in its own order, `videoStep()` (the step ends when it
 /// returns true), `giftTimerStep()` (the header's production tick), `popupStep()` (the step ends when it returns
-/// true) and `endingStep()`; its `_remove` calls `removeShared()`. Its own popups open through `openPopup` and are
-/// stepped by overriding `stepOwnPopup`; all of them close through `_close_pop`.
+/// true) and `endingStep()`; its `_remove` calls `removeShared()`. Its own popups are stepped by overriding
+/// `stepOwnPopup`; all of them close through `_close_pop`.
 ///
 /// Gift timers run on the milliseconds-since-start clock: the end moment is held, the remaining milliseconds are
 /// saved on leaving and pausing, and restoring starts them again from the current moment, so no gift time passes
@@ -89,9 +89,6 @@ protected:
     [[nodiscard]] virtual bool mayOfferIdle() const { return true; }
     /// Switches to the ending at the end of the frame step when its button was pressed, after saving.
     bool endingStep();
-
-    /// Lays the backdrop, raises the popup, plays "popon" unless told not to, and sets the popup number.
-    void openPopup(Node& popup, int number, int backdropMode, bool sound = true);
 
     /// Header handlers.
     virtual void _option_set();
