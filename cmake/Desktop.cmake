@@ -4,11 +4,13 @@ pkg_check_modules(SDL REQUIRED IMPORTED_TARGET sdl2)
 
 set(VELLMOOR_APP_SERVER "" CACHE STRING "Host and port of the app server; empty: no request leaves the machine")
 set(VELLMOOR_PUSH_SERVER "" CACHE STRING "Host and port of the push server; empty: no request leaves the machine")
+set(VELLMOOR_AD_CLICK_HOST "" CACHE STRING "Host of the advert network whose click-through stays in the house pages; empty: none")
 set(VELLMOOR_BANNER_UNIT "" CACHE STRING "The 320 x 50 banner unit of the advert extension, as /network/unit")
 set(VELLMOOR_RECTANGLE_UNIT "" CACHE STRING "The 300 x 250 rectangle unit of the advert extension, as /network/unit")
 set(VELLMOOR_MAKER_SITE "" CACHE STRING "The maker's web site, as http(s)://host; empty: the privacy link opens nothing")
 set_property(SOURCE ${PROJECT_SOURCE_DIR}/src/platform/headless/DeviceProfile.cpp APPEND PROPERTY COMPILE_DEFINITIONS
   VELLMOOR_APP_SERVER="${VELLMOOR_APP_SERVER}" VELLMOOR_PUSH_SERVER="${VELLMOOR_PUSH_SERVER}"
+  VELLMOOR_AD_CLICK_HOST="${VELLMOOR_AD_CLICK_HOST}"
   VELLMOOR_BANNER_UNIT="${VELLMOOR_BANNER_UNIT}" VELLMOOR_RECTANGLE_UNIT="${VELLMOOR_RECTANGLE_UNIT}"
   VELLMOOR_MAKER_SITE="${VELLMOOR_MAKER_SITE}")
 

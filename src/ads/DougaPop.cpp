@@ -3,8 +3,6 @@
 #include "model/economy/Pro.h"
 #include "runtime/display/TextField.h"
 #include "system/Main.h"
-#include "system/store/MyFileObject.h"
-#include "system/store/SaveKeys.h"
 #include "system/util/KUtil.h"
 
 #include <algorithm>
@@ -13,7 +11,6 @@ namespace vellmoor {
 
 namespace {
 const SymbolClass<DougaPop> binding("DougaPop");
-constexpr double maxAmount = 9.99999e77;
 constexpr int liveLook = 1;
 constexpr int secondLook = 2;
 
@@ -64,13 +61,9 @@ void DougaPop::_set() {
     openAsking(Look::offer);
     // The offer's buttons answer from the first frame of the opening; the close button acts only once it rests open.
     registerButtons();
-    int unlocked = 0;
-    const auto& kaihou = main().so->keys().vector(IntVectorKey::kaihouFlg);
-    for (int machine = 1; machine <= Main::max_setsubi && machine < static_cast<int>(kaihou.size()); ++machine) {
-        if (kaihou[machine] >= 1) ++unlocked;
-    }
-    shutoku_byousu = main().pro->_douga_byou(unlocked);
-    _get_money_str = KUtil::getMoneyString(std::min(main().pro->_douga_point_keisan(shutoku_byousu), maxAmount));
+    Pro& pro = *main().pro;
+    shutoku_byousu = pro._douga_byou(pro.unlockedMachines());
+    _get_money_str = KUtil::getMoneyString(pro._douga_point_keisan(shutoku_byousu)); // capped by the model
     _get_money.setMarkup(_get_money_str);
 }
 

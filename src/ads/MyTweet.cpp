@@ -20,6 +20,8 @@ MyTweet::MyTweet(std::string domain, std::string appName, std::string prefix)
 MyTweet::~MyTweet() = default;
 
 std::string MyTweet::message(const std::string& str) const {
+    // Without an app server there is no store link to give.
+    if (domain.empty()) return appName + "\n" + str;
     return appName + "\n" + str + "\nGooglePlay→http://" + domain + "/" + appPrefix;
 }
 

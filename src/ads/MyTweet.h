@@ -11,8 +11,9 @@ namespace vellmoor {
 class Main;
 class TweetANE;
 
-/// Shares a message about the game that ends with the store link: on Android with a picture through the share
-/// extension, on iOS and Windows as text through the app server's share page in the browser.
+/// Shares a message about the game that ends with the store link, when there is an app server: on Android with a
+/// picture through the share extension, on iOS and Windows as text through the app server's share page in the
+/// browser.
 class MyTweet {
 public:
     MyTweet(std::string domain, std::string appName, std::string appPrefix);
@@ -24,7 +25,7 @@ public:
     void _send_for_movie(const std::string& str, const std::string& movie_url);
     [[nodiscard]] std::string get_ad_id() const { return {}; }
 
-    /// The app name, the text and the store link, a line each.
+    /// The app name, the text and the store link, a line each; without an app server, no store link.
     [[nodiscard]] std::string message(const std::string& str) const;
     /// UTF-8 bytes escaped as a query value: letters, digits and @-_.*+/ stay.
     [[nodiscard]] static std::string escape(std::string_view text);

@@ -572,13 +572,15 @@ void GameScene::_skill_hatsudou(int gift) {
 }
 
 void GameScene::_skill_timer() {
+    // The countdowns are measured at the moment of the model's last production step, the previous frame step's.
+    const Milliseconds at = main.pro->instanceGetTimer;
     const bool touchRunning = skill_tap_sec > 0;
     tap_power = touchRunning ? skill_tap_get : 1;
     if (skill_esa_sec > 0) {
-        const auto left = static_cast<int>(static_cast<double>(skill_esa_timer - uptime()) / 1000);
+        const auto left = static_cast<int>(static_cast<double>(skill_esa_timer - at) / 1000);
         if (left != skill_esa_sec) skill_esa_sec = left;
     }
-    if (giftTimerStep(skill_esa_sec, true)) {
+    if (giftTimerStep(at, skill_esa_sec, true)) {
         myMoney = main.pro->shoji_point();
         clickMeido_set();
     }

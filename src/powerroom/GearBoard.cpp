@@ -1,5 +1,6 @@
 #include "powerroom/GearBoard.h"
 
+#include "model/economy/GetEnergyKeisan.h"
 #include "model/economy/Pro.h"
 #include "runtime/display/Stage.h"
 #include "runtime/display/TextField.h"
@@ -72,14 +73,9 @@ void GearBoard::setUp(int no, double productionBonus) {
     bonus = productionBonus;
     myNo = no;
     openPoint = pro->setsubi_kaihou(no);
-    setsubi_exp = pro->setsubi_exp(no);
-    setsubi_exp_bairitsu = pro->setsubi_exp_bairitsu(no);
-    setsubi_point = pro->setsubi_point(no);
     plusText = pro->textUIstr[37];
-    rankStep = Main::rank_up;
-    maxLevel = Main::max_lv;
     now_lv = main.so->keys().vector(IntVectorKey::lv)[static_cast<std::size_t>(no)];
-    now_rank = now_lv / rankStep + 1;
+    now_rank = pro->rankOf(now_lv);
 
     BitmapDataMaster& cache = *main.bitmapDataMaster;
     letters = cache.alphabetBitmapdata_cash();
@@ -96,10 +92,10 @@ void GearBoard::setUp(int no, double productionBonus) {
     get_rank.setText(std::to_string(now_rank));
     get_lv.setText(std::to_string(now_lv));
     seisan_plus_keisan();
-    if (now_lv >= maxLevel) showCapped();
+    if (now_lv >= Main::max_lv) showCapped();
 
     gaugePicture = &addPicture(lv_set);
-    gaugePicture->setImage(cache.meter_mask(now_lv % rankStep));
+    gaugePicture->setImage(cache.meter_mask(now_lv % Main::rank_up));
     gaugePicture->setX(gauge.x());
     gaugePicture->setY(gauge.y());
 
@@ -122,12 +118,11 @@ void GearBoard::setUp(int no, double productionBonus) {
 }
 
 void GearBoard::next_exp_keisan() {
-    if (now_lv >= maxLevel) {
-        nowExp = std::numeric_limits<double>::max();
+    nowExp = pro->levelPrice(myNo, now_lv);
+    if (now_lv >= Main::max_lv) {
         max_lv_flg = 1;
         return;
     }
-    nowExp = std::min(std::ceil(setsubi_exp * std::pow(setsubi_exp_bairitsu, now_lv)), Pro::maxPower);
     showPrice();
 }
 
@@ -156,12 +151,12 @@ void GearBoard::showPrice() {
 }
 
 void GearBoard::now_point() {
-    nowPoint = std::min(setsubi_point * now_lv * std::pow(2.0, now_rank - 1), Pro::maxPower);
+    nowPoint = std::min(GetEnergyKeisan::output(now_lv, pro->setsubi_point(myNo), Main::rank_up), Pro::maxPower);
     get_seisan.setMarkup(KUtil::getMoneyStringMarume(std::min(nowPoint * bonus, Pro::maxPower)));
 }
 
 void GearBoard::seisan_plus_keisan() {
-    const double gain = std::min(setsubi_point * std::pow(2.0, now_rank - 1) * bonus, Pro::maxPower);
+    const double gain = std::min(pro->nextLevelGain(myNo, now_lv), Pro::maxPower);
     const auto text = KUtil::getMoneyString_gazou(gain);
     seisan_plus.setText(plusText + text[1]);
     gainLetter->setImage(letters.at(static_cast<std::size_t>(std::stoi(text[2]))));
@@ -216,14 +211,14 @@ bool GearBoard::lvUpJewel() {
     main.so->keys().vector(IntVectorKey::lv)[static_cast<std::size_t>(myNo)] = now_lv;
     main.so->flush();
     get_lv.setText(std::to_string(now_lv));
-    gaugePicture->setImage(main.bitmapDataMaster->meter_mask(now_lv % rankStep));
+    gaugePicture->setImage(main.bitmapDataMaster->meter_mask(now_lv % Main::rank_up));
 
     lvupRunning = true;
     sparkle1->show();
     sparkle2->show();
     bool newRank = false;
-    if (now_lv % rankStep == 0) {
-        now_rank = now_lv / rankStep + 1;
+    if (const int rank = pro->rankOf(now_lv); rank != now_rank) {
+        now_rank = rank;
         get_rank.setText(std::to_string(now_rank));
         seisan_plus_keisan();
         startRankSparkle();
@@ -232,7 +227,7 @@ bool GearBoard::lvUpJewel() {
     if (lvupCnt >= levelSparkleFrames) lvupCnt = 1;
     next_exp_keisan();
     now_point();
-    if (now_lv >= maxLevel) showCapped();
+    if (now_lv >= Main::max_lv) showCapped();
     return newRank;
 }
 

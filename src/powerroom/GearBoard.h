@@ -75,14 +75,10 @@ private:
     Node& tani_shouhi = child<Node>("lvup.tani_shouhi");
     Node& _lv_fill = child<Node>("lvup._lv_fill");
 
+    /// Prices, rank, production and gain are the model's; the row keeps what it shows.
     Pro* pro = nullptr;
-    double setsubi_point = 0;
-    double setsubi_exp = 0;
-    double setsubi_exp_bairitsu = 0;
     double bonus = 1;
     std::string plusText;
-    int rankStep = 25;
-    int maxLevel = 2000;
     std::vector<ImagePtr> letters;
     int shownPriceUnit = -1;
     Picture* gaugePicture = nullptr;

@@ -102,6 +102,10 @@ Main::Main(Platform& platform, const SceneRegistrar& registerScenes)
         .clock = platform.clock,
         .texts = *textManager,
         .interstitialShowing = [this] { return adManager->_is_disp_interAdMC(); },
+        .constants = {.max_houchi_time = max_houchi_time,
+                      .houchi_minutes = houchi_minutes,
+                      .max_lv = max_lv,
+                      .rank_up = rank_up},
     });
     // Whatever a flush writes matches the running game: the power and clock that the model holds live, and the gift
     // time left in the main scene on screen.

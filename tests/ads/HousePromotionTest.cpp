@@ -226,6 +226,68 @@ TEST_F(HousePromotionTest, AppWallKeepsAGoodPageAndSendsLinksToTheBrowser) {
     EXPECT_FALSE(ads()._is_disp_jishaWall()) << "the promotion closes the wall";
 }
 
+// The advert network's click-through host is a build setting that the harness can stand in for: a link to it stays
+// in the view of either page, and without one the same link opens the browser.
+TEST_F(HousePromotionTest, AClickThroughToTheAdvertNetworksHostStaysInTheView) {
+    std::atomic<int> clickThroughs = 0;
+    std::string link;
+    LoopbackServer server([&](httplib::Server& routes) {
+        const auto page = [&](const httplib::Request&, httplib::Response& response) {
+            response.set_content("<html><head><title>Vellmoor news</title><style>body { margin: 0; } a { font-size: "
+                                 "40px; }</style></head><body><a href=\"" +
+                                     link + "\">An advert</a></body></html>",
+                                 "text/html");
+        };
+        routes.Get("/app_cm/300x250_disp_ver2.php", page);
+        routes.Get("/prof/index_ver3.php", page);
+        routes.Get("/click", [&](const httplib::Request&, httplib::Response& response) {
+            ++clickThroughs;
+            response.set_content(goodPage, "text/html");
+        });
+    });
+    // The advert network by another name of this machine than the app server's.
+    link = "http://localhost:" + std::to_string(server.port) + "/click";
+    for (const bool wall : {false, true}) {
+        for (const std::string clickHost : {"localhost", ""}) {
+            SCOPED_TRACE(std::string(wall ? "app wall" : "promotion") + ", click host '" + clickHost + "'");
+            HarnessOptions options;
+            options.dataDir = data.path;
+            options.appServer = "127.0.0.1:" + std::to_string(server.port);
+            options.adClickHost = clickHost;
+            options.bundle = std::filesystem::current_path();
+            harness = std::make_unique<Harness>(options, gameEntry(registerStill));
+            harness->launch();
+            harness->frames(40);
+            clickThroughs = 0;
+            if (wall) {
+                ads()._start_jishaWall();
+            } else {
+                ads()._start_jishaZengamen();
+            }
+            settle();
+            auto* view = wall ? ads().jishaWall->adZengamen->webView() : ads().jishaZengamen->adZengamen->webView();
+            ASSERT_NE(view, nullptr);
+            ASSERT_EQ(view->title(), "Vellmoor news");
+            (void)harness->events();
+
+            const auto area = view->viewport();
+            harness->tap({area.x + 30, area.y + 20});
+            settle();
+            if (clickHost.empty()) {
+                EXPECT_EQ(browserCalls(), std::vector<std::string>{link});
+                EXPECT_EQ(clickThroughs.load(), 0);
+            } else {
+                EXPECT_TRUE(browserCalls().empty());
+                EXPECT_EQ(clickThroughs.load(), 1) << "the view went to the click-through page itself";
+                EXPECT_EQ(view->location(), link);
+                if (wall) shot("vellmoor-wall-click-through.png");
+            }
+            EXPECT_TRUE(wall ? ads()._is_disp_jishaWall() : ads()._is_disp_jishaZengamen());
+            harness->kill();
+        }
+    }
+}
+
 TEST_F(HousePromotionTest, AppWallShowsTheGoodPageThatFollowsAFailedOne) {
     std::atomic<int> requests = 0;
     LoopbackServer server([&](httplib::Server& routes) {

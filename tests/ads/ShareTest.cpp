@@ -19,10 +19,14 @@
 namespace vellmoor {
 namespace {
 
-TEST(ShareMessage, EndsWithTheStoreLinkAndEscapesAsAQueryValue) {
+TEST(ShareMessage, EndsWithTheStoreLinkWhenThereIsAServerAndEscapesAsAQueryValue) {
     const MyTweet tweet("apps.test", "Vellmoor", "dova");
     EXPECT_EQ(tweet.message(""), "Vellmoor\n\nGooglePlay→http://apps.test/mf-dova");
     EXPECT_EQ(tweet.message("마을"), "Vellmoor\n마을\nGooglePlay→http://apps.test/mf-dova");
+    // Without an app server there is no link to give: the message stops after the text.
+    const MyTweet offline("", "Vellmoor", "dova");
+    EXPECT_EQ(offline.message(""), "Vellmoor\n");
+    EXPECT_EQ(offline.message("마을"), "Vellmoor\n마을");
     EXPECT_EQ(MyTweet::escape("aZ09@-_.*+/ ~&=\n마→"), "aZ09@-_.*+/%20%7E%26%3D%0A%EB%A7%88%E2%86%92");
 }
 

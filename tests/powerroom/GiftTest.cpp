@@ -106,6 +106,26 @@ TEST_F(GiftTest, GiftTimeStandsStillWhileTheAppIsAwayAndIsSavedOnLeaving) {
     EXPECT_LT(saved, 3100);
 }
 
+// The countdowns are measured at the model's last production step, the previous frame step's: after a stall of the
+// device the first frame still counts from before it, the next one catches up.
+TEST_F(GiftTest, GiftCountdownsGoByTheClockOfTheLastProductionStep) {
+    auto save = machines({1});
+    save["skill_tap_timer"] = std::int64_t{20000};
+    start({3}, save);
+    // The frame in which a whole second has just gone: from here, more than 900 ms are left of that second.
+    const int before = run.room().giftSeconds(false);
+    ASSERT_GT(run.until([&] { return run.room().giftSeconds(false) < before; }, 40), 0);
+    const int seconds = run.room().giftSeconds(false);
+    ASSERT_GE(seconds, 10);
+
+    run.harness.clock().advanceBy(3000); // a stall: the clock moves on, no production step runs
+    run.harness.frames(1);
+    EXPECT_EQ(run.room().giftSeconds(false), seconds);
+    run.harness.frames(1);
+    EXPECT_LE(run.room().giftSeconds(false), seconds - 3);
+    EXPECT_GE(run.room().giftSeconds(false), seconds - 4);
+}
+
 TEST_F(GiftTest, ARobotStillFlyingInWhenTheRoomIsLeftComesBackWithTheSameGift) {
     start({3, 3, 1});
     ASSERT_GT(run.until([&] { return robot().moveFlg == SkillItem::flyingIn; }, 700), 0);

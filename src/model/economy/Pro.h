@@ -21,12 +21,12 @@ enum class MainScene { none = 0, powerRoom = 1, town = 2, achievements = 3 };
 /// A request for the ending movie.
 enum class EndingRequest { none = 0, first = 1, replay = 2 };
 
-/// The game's fixed rules that the model applies; the document object holds them.
+/// The game's fixed rules that the model applies. The document object holds them and hands them over.
 struct GameConstants {
-    double max_houchi_time = 10800; // seconds of idle earnings at most
-    int houchi_minutes = 60;        // seconds away from which the idle-earnings popup is offered
-    int max_lv = 2000;
-    int rank_up = 25;
+    double max_houchi_time; // seconds of idle earnings at most
+    int houchi_minutes;     // seconds away from which the idle-earnings popup is offered
+    int max_lv;
+    int rank_up;
 };
 
 /// What the model is given by the document object that owns it.
@@ -39,7 +39,7 @@ struct ProServices {
     const TextManager& texts;
     /// Whether the full-screen interstitial advert is showing.
     std::function<bool()> interstitialShowing;
-    GameConstants constants{};
+    GameConstants constants;
 };
 
 /// The economy model: the model clock, the power held, the balance tables, production, prices, gifts, town

@@ -111,8 +111,7 @@ bool MainSceneBase::videoStep() {
     return false;
 }
 
-bool MainSceneBase::giftTimerStep(int esaSeconds, bool withPowerGift) {
-    const Milliseconds at = now();
+bool MainSceneBase::giftTimerStep(Milliseconds at, int esaSeconds, bool withPowerGift) {
     const auto follow = [at](Milliseconds end, int& seconds) {
         if (seconds <= 0) return;
         const int left = toInt32(double(end - at) / 1000);
@@ -150,13 +149,6 @@ bool MainSceneBase::endingStep() {
     _time_checker();
     main.sceneController->toScene(Scene::EndingScene, false);
     return true;
-}
-
-void MainSceneBase::openPopup(Node& popup, int number, int backdropMode, bool sound) {
-    _clickFillter._set(*this, backdropMode, static_cast<int>(modelScene));
-    popup.raise();
-    if (sound) main.soundMaster->playSE("popon");
-    pop_flg = number;
 }
 
 void MainSceneBase::_close_pop() {

@@ -26,12 +26,13 @@ class Popup;
 /// builds its own parts in its constructor and then calls `houchi_get_money()`; its `_start` calls `startBars()`
 /// where its order wants the bars; its `play_loop` calls, in its own order, `videoStep()` (the step ends when it
 /// returns true), `giftTimerStep()` (the header's production tick), `popupStep()` (the step ends when it returns
-/// true) and `endingStep()`; its `_remove` calls `removeShared()`. Its own popups open through `openPopup` and are
-/// stepped by overriding `stepOwnPopup`; all of them close through `_close_pop`.
+/// true) and `endingStep()`; its `_remove` calls `removeShared()`. Its own popups are stepped by overriding
+/// `stepOwnPopup`; all of them close through `_close_pop`.
 ///
 /// Gift timers run on the milliseconds-since-start clock: the end moment is held, the remaining milliseconds are
 /// saved on leaving and pausing, and restoring starts them again from the current moment, so no gift time passes
-/// while the app is away or between scenes.
+/// while the app is away or between scenes. The power room counts them down at the moment of the model's last
+/// production step; the town view and the achievements scene at the current moment.
 class MainSceneBase : public IFScene {
 public:
     /// The idle-earnings and settings popups have other numbers in the power room than in the other two scenes.
@@ -77,8 +78,11 @@ protected:
     void startBars(int footerTab);
     /// True while a rewarded video plays: the frame step ends. Closes the video offer once it has ended.
     bool videoStep();
-    /// The gift countdowns and the header's production tick; true when the header repainted the points.
-    bool giftTimerStep(int esaSeconds = 0, bool withPowerGift = false);
+    /// The gift countdowns at the current moment and the header's production tick; true when the header repainted
+    /// the points.
+    bool giftTimerStep() { return giftTimerStep(now(), 0, false); }
+    /// The same, with the countdowns measured at `at` on the milliseconds-since-start clock.
+    bool giftTimerStep(Milliseconds at, int esaSeconds, bool withPowerGift);
     /// True when a popup is open; it has been stepped and the frame step ends.
     bool popupStep();
     /// A popup of the scene's own, by number; true when the number was its.
@@ -87,9 +91,6 @@ protected:
     [[nodiscard]] virtual bool mayOfferIdle() const { return true; }
     /// Switches to the ending at the end of the frame step when its button was pressed, after saving.
     bool endingStep();
-
-    /// Lays the backdrop, raises the popup, plays "popon" unless told not to, and sets the popup number.
-    void openPopup(Node& popup, int number, int backdropMode, bool sound = true);
 
     /// Header handlers.
     virtual void _option_set();

@@ -11,6 +11,9 @@
 #ifndef VELLMOOR_PUSH_SERVER
 #define VELLMOOR_PUSH_SERVER ""
 #endif
+#ifndef VELLMOOR_AD_CLICK_HOST
+#define VELLMOOR_AD_CLICK_HOST ""
+#endif
 #ifndef VELLMOOR_BANNER_UNIT
 #define VELLMOOR_BANNER_UNIT ""
 #endif
@@ -59,11 +62,9 @@ std::optional<ScreenSize> parseScreenSize(std::string_view text) {
 }
 
 std::map<std::string, std::string, std::less<>> buildSettings() {
-    return {{"appServer", VELLMOOR_APP_SERVER},
-            {"pushServer", VELLMOOR_PUSH_SERVER},
-            {"bannerUnit", VELLMOOR_BANNER_UNIT},
-            {"rectangleUnit", VELLMOOR_RECTANGLE_UNIT},
-            {"makerSite", VELLMOOR_MAKER_SITE}};
+    return {{"appServer", VELLMOOR_APP_SERVER},         {"pushServer", VELLMOOR_PUSH_SERVER},
+            {"adClickHost", VELLMOOR_AD_CLICK_HOST},    {"bannerUnit", VELLMOOR_BANNER_UNIT},
+            {"rectangleUnit", VELLMOOR_RECTANGLE_UNIT}, {"makerSite", VELLMOOR_MAKER_SITE}};
 }
 
 std::optional<std::string> readBundledFile(const std::filesystem::path& root, std::string_view path) {

@@ -14,6 +14,7 @@ HeadlessDevice::Options deviceOptions(const HarnessOptions& options) {
     auto settings = buildSettings();
     if (!options.appServer.empty()) settings.insert_or_assign("appServer", options.appServer);
     if (!options.pushServer.empty()) settings.insert_or_assign("pushServer", options.pushServer);
+    if (!options.adClickHost.empty()) settings.insert_or_assign("adClickHost", options.adClickHost);
     return {options.device, options.screen, options.seed, options.bundle, std::move(settings)};
 }
 

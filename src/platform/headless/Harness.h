@@ -44,6 +44,8 @@ struct HarnessOptions {
     /// Host and port; empty: the build's own setting.
     std::string appServer;
     std::string pushServer;
+    /// The advert network's click-through host of the house pages; empty: the build's own setting.
+    std::string adClickHost;
     /// The folder that holds assets/ and textfile/.
     std::filesystem::path bundle;
     /// The art, when it is not the bundle's assets/art.

@@ -9,6 +9,11 @@ MyDB::MyDB(Http& http, std::function<double()> random, MyFileObject::Log log)
 
 void MyDB::_install(const std::string& domain, const std::string& appName, MyFileObject& store, int os) {
     so = &store;
+    // Without an app server nothing is sent, and `install` stays 0 for a build that has one.
+    if (domain.empty()) {
+        log("install report: no app server is set; nothing is sent");
+        return;
+    }
     // A whole number from 1 to 99999, so that no cache between here and the server answers in its place.
     int ram = std::clamp(static_cast<int>(random() * 99999) + 1, 1, 99999);
     std::string address = "http://" + domain + "/install/" + appName + "_install.php?ram=" + std::to_string(ram) +

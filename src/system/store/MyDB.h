@@ -22,7 +22,7 @@ public:
     MyDB(Http& http, std::function<double()> random, MyFileObject::Log log);
 
     /// Sends the report to the app server `domain`. `appName` is the product prefix that names the server's script,
-    /// `so` the store that records the answer, `os` the platform code.
+    /// `so` the store that records the answer, `os` the platform code. Without a server it only says so in the log.
     void _install(const std::string& domain, const std::string& appName, MyFileObject& so, int os);
 
     /// Whether a report is under way.

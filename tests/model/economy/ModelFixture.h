@@ -4,6 +4,7 @@
 #include "model/economy/Pro.h"
 #include "runtime/services/Clock.h"
 #include "support/TableDevice.h"
+#include "system/Main.h"
 #include "system/store/SaveKeys.h"
 #include "system/text/TextManager.h"
 
@@ -42,12 +43,13 @@ protected:
     /// Creates the model on whatever the store holds; a store without a game gets the first-run values.
     Pro& create() {
         BalanceTables::readAll(texts);
-        model = std::make_unique<Pro>(ProServices{keys,
-                                                  [this] {
-                                                      ++flushes;
-                                                      flushedPower = model->shoji_point();
-                                                  },
-                                                  clock, texts, [this] { return advertShowing; }});
+        const auto flush = [this] {
+            ++flushes;
+            flushedPower = model->shoji_point();
+        };
+        model = std::make_unique<Pro>(
+            ProServices{keys, flush, clock, texts, [this] { return advertShowing; },
+                        GameConstants{Main::max_houchi_time, Main::houchi_minutes, Main::max_lv, Main::rank_up}});
         if (keys.get(IntKey::ini) == 0) keys.writeFirstRun(model->PlayTimer);
         return *model;
     }

@@ -85,6 +85,22 @@ TEST(MyDB, AnAnswerRecordsTheReportAndAFailureLeavesTheStoreAlone) {
     }
 }
 
+TEST(MyDB, WithoutAnAppServerNothingIsSentAndTheLogSaysSo) {
+    MemoryStorage storage;
+    MyFileObject store("dova", storage, ignore);
+    HeldHttp http;
+    std::vector<std::string> lines;
+    MyDB report(
+        http, [] { return 0.25; }, [&](std::string_view line) { lines.emplace_back(line); });
+    const int writes = storage.writes;
+    report._install("", "dova", store, MyDB::otherPlatform);
+    EXPECT_TRUE(http.held.empty());
+    EXPECT_FALSE(report.sending());
+    EXPECT_EQ(lines, std::vector<std::string>{"install report: no app server is set; nothing is sent"});
+    EXPECT_FALSE(store.keys().contains(IntKey::install));
+    EXPECT_EQ(storage.writes, writes);
+}
+
 // Through libcurl to a server on this machine: a refused connection leaves `install` at 0, and the next start's
 // report reaches the server once and is recorded.
 TEST(MyDB, TheReportReachesARealServerAfterARefusedStart) {
