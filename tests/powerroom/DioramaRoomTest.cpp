@@ -6,6 +6,9 @@
 #include "powerroom/shise/Shisetsu.h"
 #include "powerroom/shise/Shisetsu14.h"
 
+#include <algorithm>
+#include <string>
+
 namespace vellmoor {
 namespace {
 
@@ -47,6 +50,36 @@ TEST(DioramaRoomTest, AFullRoomAtRankThreeSpinsUpWhenTappedAndKeepsJunkAndCartMo
     EXPECT_GE(finished[1], 30);
     EXPECT_GE(finished[2], 15);
     EXPECT_GE(loads, 5) << "the pulley keeps loading the cart";
+}
+
+TEST(DioramaRoomTest, TheSpinGearsRingAndSatellitesStayOnTheStageAllRoundTheirOrbit) {
+    PowerRoomRun run;
+    run.start(machines(std::vector<std::int64_t>(15, 50)));
+    const auto box = [&](const std::string& part) {
+        return run.harness.describe("_setsubi._shisetsu13." + part).bounds;
+    };
+    const Rect ring = box("_in_rank1_1");
+    EXPECT_GE(ring.x, 0);
+    EXPECT_LE(ring.x + ring.width, 640);
+    // A satellite reaches as far as its centre and its radius. The box of a turned gear is larger than the gear, so
+    // the radius is the half of its narrowest box while it turns.
+    double leftmost = 640;
+    double rightmost = 0;
+    double radius = 100;
+    // A turn of the orbit takes about 126 of the spin gear's steps, two frames each; a few more than that.
+    for (int frame = 0; frame < 300; ++frame) {
+        run.harness.frames(1);
+        for (const char* satellite : {"_in_rank3_1", "_in_rank3_2", "_in_rank3_3"}) {
+            const Rect at = box(satellite);
+            leftmost = std::min(leftmost, at.x + at.width / 2);
+            rightmost = std::max(rightmost, at.x + at.width / 2);
+            radius = std::min(radius, at.width / 2);
+        }
+    }
+    EXPECT_GT(radius, 10);
+    EXPECT_GT(rightmost - leftmost, 60) << "the satellites went round";
+    EXPECT_GE(leftmost - radius, 0);
+    EXPECT_LE(rightmost + radius, 640);
 }
 
 TEST(DioramaRoomTest, ANewRankAppearsBehindTheCurtain) {
