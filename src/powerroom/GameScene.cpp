@@ -93,6 +93,9 @@ GameScene::GameScene()
         skill_stock_charge();
         main.so->flush();
     }
+    // The gift effect rests where a played effect ends: stopped and hidden on its last frame. Hiding it alone would
+    // leave it playing from its first frame, whose action shows it again before the room is first drawn.
+    skill_effect.stopAt(skill_effect.frameCount());
     skill_effect.hide();
     gameStat = 1;
 

@@ -142,6 +142,43 @@ TEST_F(GiftTest, ARobotStillFlyingInWhenTheRoomIsLeftComesBackWithTheSameGift) {
     EXPECT_EQ(run.intVector("skill_stock"), (std::vector<std::int64_t>{3, 3})); // not drawn from the bag again
 }
 
+TEST_F(GiftTest, TheGiftEffectStaysHiddenAsTheRoomOpensAndPlaysOnceForATakenGift) {
+    auto save = machines({1});
+    save["skill_stock"] = std::vector<std::int64_t>{3};
+    run.harness.preset(save);
+    run.harness.launch();
+    // From the frame in which the room is built, behind the loading cover, until well after the cover has opened.
+    int built = 0;
+    int shown = 0;
+    for (int frame = 0; frame < 400 && built < 60; ++frame) {
+        run.harness.frames(1);
+        if (run.harness.state().scene != "GameScene") continue;
+        ++built;
+        shown += run.harness.describe("skill_effect").visible ? 1 : 0;
+    }
+    ASSERT_EQ(built, 60);
+    EXPECT_TRUE(run.harness.state().started);
+    EXPECT_EQ(shown, 0) << "frames in which the gift effect showed";
+
+    // A gift taken plays it at the box, in the power gift's look, and it hides again at its end.
+    ASSERT_GT(catchTheRobot(), 0);
+    const auto effect = [&] { return run.harness.describe("skill_effect"); };
+    EXPECT_EQ(run.harness.describe("skill_effect._in").frame, GameScene::powerItem);
+    const int firstFrame = effect().frame.value_or(0);
+    int playing = 1;
+    while (effect().visible && playing < 100) {
+        run.harness.frames(1);
+        playing += effect().visible ? 1 : 0;
+    }
+    EXPECT_GE(firstFrame, 1);
+    EXPECT_LE(firstFrame, 2);
+    EXPECT_GE(playing, 24) << "frames in which it showed";
+    EXPECT_LE(playing, 27);
+    run.harness.frames(40);
+    EXPECT_FALSE(effect().visible);
+    EXPECT_EQ(effect().frame, 27) << "stopped on its last frame";
+}
+
 TEST(GiftRobotTest, ATapOnTheRobotCatchesItOnATallScreenToo) {
     PowerRoomRun run(false, ScreenSize{640, 1160});
     auto save = machines({1});
