@@ -107,12 +107,6 @@ Main::Main(Platform& platform, const SceneRegistrar& registerScenes)
                       .max_lv = max_lv,
                       .rank_up = rank_up},
     });
-    // Whatever a flush writes matches the running game: the power and clock that the model holds live, and the gift
-    // time left in the main scene on screen.
-    so->setLiveWriter([this] {
-        pro->writeRunningState();
-        if (auto* scene = dynamic_cast<MainSceneBase*>(sceneController->currentScene())) scene->writeGiftTimers();
-    });
     soundMaster = std::make_unique<SoundMaster>(platform.audio, stage.onFrame, so->keys().get(IntKey::soundNg));
     bitmapDataMaster = std::make_unique<BitmapDataMaster>(stage, rank_up);
 
@@ -120,6 +114,12 @@ Main::Main(Platform& platform, const SceneRegistrar& registerScenes)
     // is touched.
     BalanceTables::readAll(*textManager);
 
+    // Whatever a flush writes matches the running game: the power and clock that the model holds live, and the gift
+    // time left in the main scene on screen.
+    so->setLiveWriter([this] {
+        pro->writeRunningState();
+        if (auto* scene = dynamic_cast<MainSceneBase*>(sceneController->currentScene())) scene->writeGiftTimers();
+    });
     if (so->keys().get(IntKey::ini) == 0) {
         so->keys().writeFirstRun(pro->PlayTimer);
         so->flush();

@@ -127,10 +127,12 @@ void ZentaiScene::play_loop() {
     }
     switch (_fukei._play_loop()) {
     case Fukei::swapped:
+        pageChanging = false;
         _zoom_change_once();
         _clickFillter._close();
         break;
     case Fukei::changeStarted:
+        pageChanging = true;
         if (_fukei._get_next_change_charger_vis()) _charge._page_change_vis(false);
         _clickFillter._set(*this, ClickFilter::blocker, static_cast<int>(MainScene::town));
         break;

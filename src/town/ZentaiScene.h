@@ -35,9 +35,12 @@ public:
 
 private:
     bool stepOwnPopup(int number) override;
-    /// From the start of a restoration's film until its new-page notice is up, its own backdrop and popups are on
-    /// screen: the time away is still credited, but its popup stays away, as it does over any other popup.
-    [[nodiscard]] bool mayOfferIdle() const override { return chargeStat == 0 || (chargeStat == 5 && !new_page_flg); }
+    /// From the start of a restoration's film until its new-page notice is up, and while the pager changes pages, the
+    /// scene's own backdrop is up: the time away is still credited, but its popup stays away, as it does over any other
+    /// popup.
+    [[nodiscard]] bool mayOfferIdle() const override {
+        return !pageChanging && (chargeStat == 0 || (chargeStat == 5 && !new_page_flg));
+    }
     void _toCharge();
     void _charge_out();
     void injectionStep();
@@ -62,6 +65,7 @@ private:
 
     int chargeStat = 0;
     bool new_page_flg = false;
+    bool pageChanging = false;
     int shinkoudo = 1;
     int _tutorial_flg = 0;
     Milliseconds _tuto_time = 0;

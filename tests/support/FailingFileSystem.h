@@ -13,7 +13,7 @@ namespace vellmoor {
 /// failing disk would, or throws to stand for the process dying at that point. A failing write writes half first.
 /// Apart from that, the whole disk can be made full (every write fails with ENOSPC) or read-only (every call that
 /// would change it fails with EROFS), or its file system one that cannot sync folders (fsync of a folder fails with
-/// EINVAL), for as long as `trouble` says.
+/// `folderSyncError`), for as long as `trouble` says.
 class FailingFileSystem final : public FileSystem {
 public:
     enum class Mode { fail, crash };
@@ -47,7 +47,7 @@ public:
         return -1;
     }
     int fsync(int descriptor) override {
-        if (trouble == Trouble::noFolderSync && folders.count(descriptor) != 0) return refuse(EINVAL);
+        if (trouble == Trouble::noFolderSync && folders.count(descriptor) != 0) return refuse(folderSyncError);
         return due() ? -1 : FileSystem::fsync(descriptor);
     }
     int close(int descriptor) override {
@@ -68,6 +68,8 @@ public:
     int calls = 0;
     bool fired = false;
     Trouble trouble = Trouble::none;
+    /// What a folder sync fails with under `noFolderSync`.
+    int folderSyncError = EINVAL;
     /// Calls that the trouble refused.
     int refused = 0;
 

@@ -196,7 +196,7 @@ TEST_F(ZentaiSceneTest, AFullGaugeFoundOnEntryReplaysItsRestorationAndTheThirdOp
     shot("town-page2.png");
 }
 
-TEST_F(ZentaiSceneTest, ATimeAwayDuringARestorationIsPaidWithoutAPopupOverTheRestorations) {
+TEST_F(ZentaiSceneTest, ATimeAwayDuringARestorationOrAPageChangeIsPaidWithoutAPopupOverTheirBackdrops) {
     std::vector<std::int64_t> lv(16, 0);
     std::vector<std::int64_t> open(16, 0);
     lv[1] = 10;
@@ -227,11 +227,22 @@ TEST_F(ZentaiSceneTest, ATimeAwayDuringARestorationIsPaidWithoutAPopupOverTheRes
     harness->tap(harness->pointOf("next_machi._in.toOk"));
     harness->frames(30);
     ASSERT_EQ(harness->state().popup, 0);
-    harness->away(120);
-    harness->frames(5);
-    if (harness->state().interstitial) harness->tap(harness->pointOf("/InterAdMC.close_btn"));
-    harness->frames(5);
-    EXPECT_EQ(harness->state().popup, 4) << "once the restoration is over, the idle-earnings popup opens again";
+
+    const auto back = [&] {
+        harness->away(120);
+        harness->frames(5);
+        if (harness->state().interstitial) harness->tap(harness->pointOf("/InterAdMC.close_btn"));
+        harness->frames(5);
+    };
+    harness->tap(harness->pointOf("_zoomin._zoom2")); // out to the first page, behind the pager's blocker
+    harness->frames(2);
+    back();
+    EXPECT_EQ(harness->state().popup, 0) << "no idle-earnings popup over a page change";
+    harness->frames(40);
+    EXPECT_EQ(*harness->describe("_zoomin._in._kyori").frame, 2) << "the change went through";
+
+    back();
+    EXPECT_EQ(harness->state().popup, 4) << "at rest again, the idle-earnings popup opens";
 }
 
 TEST_F(ZentaiSceneTest, LeavingFreezesTheTownUnderTheLoadingCover) {

@@ -48,8 +48,9 @@ void MainSceneBase::_chudan() {
 }
 
 void MainSceneBase::_active() {
-    paused = false;
+    // The gift timers come back from what the pause saved before saving may write them again.
     houchi_get_money();
+    paused = false;
 }
 
 void MainSceneBase::_time_checker() {

@@ -164,14 +164,22 @@ TEST_F(DiskTrouble, AReadOnlyFolderPlaysUnsavedAndLeavesTheSaveAsItWas) {
 // The rename has put each save in place; a folder that cannot be synced after it is no reason to stop saving.
 TEST_F(DiskTrouble, AFileSystemThatCannotSyncFoldersSavesEveryPurchase) {
     files.trouble = Trouble::noFolderSync;
-    {
-        Run run(folder.path, files);
-        run.start();
-        EXPECT_EQ(run.buy(3), 7);
-        run.harness.kill();
+    std::int64_t level = 4;
+    for (const int refusal : {EINVAL, ENOTSUP}) {
+        SCOPED_TRACE(refusal);
+        files.folderSyncError = refusal;
+        files.trouble = Trouble::noFolderSync;
+        files.refused = 0;
+        {
+            Run run(folder.path, files);
+            run.start();
+            level += 3;
+            EXPECT_EQ(run.buy(3), level);
+            run.harness.kill();
+        }
+        EXPECT_GT(files.refused, 0);
+        EXPECT_EQ(levelAtNextStart(), level);
     }
-    EXPECT_GT(files.refused, 0);
-    EXPECT_EQ(levelAtNextStart(), 7);
 }
 
 } // namespace

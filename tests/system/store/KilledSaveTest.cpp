@@ -116,5 +116,21 @@ TEST(KilledSave, ATimeAwayIsPaidOnceWhateverIsSavedAfterIt) {
     EXPECT_GT(run.power(), afterPurchase) << "the seconds since the kill are";
 }
 
+TEST(KilledSave, AGiftIsKeptWithTheTimeItHadLeft) {
+    PowerRoomRun run;
+    auto save = machines({10});
+    save["shoji_point"] = 1e12;
+    save["skill_energy_timer"] = std::int64_t{10000}; // a whole cheese gift still to run when the room was left
+    run.start(save);
+    run.harness.frames(60); // 3 s more of it
+    run.tap("_bar1.lvup");
+    run.harness.frames(1);
+    run.harness.kill();
+
+    const std::int64_t left = integer(onDevice(run), "skill_energy_timer");
+    EXPECT_GT(left, 0);
+    EXPECT_LT(left, 10000 - 3000 + 50) << "the seconds played are not played again after the kill";
+}
+
 } // namespace
 } // namespace vellmoor
