@@ -575,7 +575,8 @@ void GameScene::_skill_hatsudou(int gift) {
 }
 
 void GameScene::_skill_timer() {
-    // The countdowns are measured at the moment of the model's last production step, the previous frame step's.
+    // The countdowns are measured at the model's clock: the moment of its last production step (the previous frame
+    // step's), or of the time away it credited when the room was built or came back.
     const Milliseconds at = main.pro->instanceGetTimer;
     const bool touchRunning = skill_tap_sec > 0;
     tap_power = touchRunning ? skill_tap_get : 1;

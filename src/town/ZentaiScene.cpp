@@ -117,7 +117,7 @@ void ZentaiScene::play_loop() {
     if (videoStep()) return;
     if (popupStep()) return;
     now_timer = clockNow();
-    giftTimerStep();
+    giftTimerStep(now_timer, 0, false);
     footer._play_loop();
     if (injection->charging()) {
         injection->step(now_timer);

@@ -261,12 +261,6 @@ TEST_F(ZentaiSceneTest, LeavingFreezesTheTownUnderTheLoadingCover) {
     EXPECT_FALSE(anyPlaying(anyPlaying, dynamic_cast<const Clip&>(*leaving)));
 }
 
-} // namespace
-} // namespace vellmoor
-
-namespace vellmoor {
-namespace {
-
 TEST_F(ZentaiSceneTest, TheBonusPopupShowsItsAdvertClearOfItsButtonsAndSharesTheLevelsSentence) {
     enter(2, 1e12, 1e30); // restoration 2 replays on entry
     const Ad& advert = *main().ad_rectan360;
@@ -304,12 +298,6 @@ TEST_F(ZentaiSceneTest, TheBonusPopupShowsItsAdvertClearOfItsButtonsAndSharesThe
     EXPECT_EQ(level(), 3);
     EXPECT_FALSE(advert.started());
 }
-
-} // namespace
-} // namespace vellmoor
-
-namespace vellmoor {
-namespace {
 
 TEST_F(ZentaiSceneTest, TheBonusPopupWritesItsFactorInFullWhateverTheTablesHold) {
     enter(1, 1e12);

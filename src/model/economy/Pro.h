@@ -162,7 +162,7 @@ public:
     MainScene now_scene = MainScene::none;
     EndingRequest _ending_flg = EndingRequest::none;
     double _houchi_get_energy = 0;
-    /// Milliseconds since launch at the last production step.
+    /// Milliseconds since launch at the last production step, or at the last credit of a time away.
     Milliseconds instanceGetTimer = 0;
     double _skill_energy_bonus = 1;
     double memento_sp = 0.1;
