@@ -8,7 +8,9 @@
 #include "ads/KoreaAD.h"
 #include "model/bars/Header.h"
 #include "model/economy/Pro.h"
+#include "platform/graphics/Renderer.h"
 #include "platform/headless/Harness.h"
+#include "runtime/display/Stage.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
 #include "system/display/ClickFilter.h"
@@ -20,8 +22,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 namespace vellmoor {
 namespace {
@@ -194,6 +199,53 @@ TEST_F(ZentaiSceneTest, AFullGaugeFoundOnEntryReplaysItsRestorationAndTheThirdOp
     EXPECT_TRUE(harness->describe("_zoomin._zoom1").visible);
     EXPECT_EQ(*harness->describe("_charge._in1").frame, ChargeEnergy::panelShown) << "the charger is back";
     shot("town-page2.png");
+}
+
+/// The average difference of two pictures of one area, per channel, from 0 (alike) to 255.
+double unlike(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b) {
+    double sum = 0;
+    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        for (const int shift : {0, 8, 16})
+            sum += std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF));
+    }
+    return a.empty() ? 0 : sum / (3.0 * static_cast<double>(a.size()));
+}
+
+TEST_F(ZentaiSceneTest, TheZoomOutToTheWholeTownShowsItsBalloonAndWingsAsDarkAsThePageDoes) {
+    // While levels 13 and 14 are charged the balloon hangs empty over the deck and the wings lie folded at its ends,
+    // both dark. The zoom's last picture, just before page 5 takes its place, shows them as the page at rest does,
+    // the injection marks over them left out.
+    const Rect balloon{240, 220, 160, 80};
+    const Rect wing{540, 390, 60, 100};
+    Renderer renderer;
+    const auto pixels = [&](const Rect& area) {
+        renderer.render(harness->stage()->drawList(), 640, 960);
+        const Bitmap& screen = renderer.screen();
+        std::vector<std::uint32_t> seen;
+        for (auto y = static_cast<int>(area.y); y < static_cast<int>(area.bottom()); ++y)
+            seen.insert(seen.end(), screen.row(y) + static_cast<int>(area.x),
+                        screen.row(y) + static_cast<int>(area.right()));
+        return seen;
+    };
+    for (const int restoring : {13, 14}) {
+        SCOPED_TRACE(restoring);
+        enter(restoring, 1e12);
+        harness->find("_fukei._chunyu2").hide();
+        harness->find("_fukei._chunyu3").hide();
+        const auto restBalloon = pixels(balloon);
+        const auto restWing = pixels(wing);
+
+        harness->tap(harness->pointOf("_zoomin._zoom1"));
+        harness->frames(50);
+        ASSERT_EQ(*harness->describe("_zoomin._in._kyori").frame, 4);
+        harness->tap(harness->pointOf("_zoomin._zoom2"));
+        harness->frames(29); // the cover closed, then twenty frames of the zoom: the town at its full size
+        ASSERT_EQ(*harness->describe("_fukei._page_change_anim").frame, 81);
+        ASSERT_EQ(*harness->describe("_zoomin._in._kyori").frame, 4) << "not yet swapped";
+        EXPECT_LT(unlike(pixels(balloon), restBalloon), 6);
+        EXPECT_LT(unlike(pixels(wing), restWing), 6);
+        harness.reset();
+    }
 }
 
 TEST_F(ZentaiSceneTest, ATimeAwayDuringARestorationOrAPageChangeIsPaidWithoutAPopupOverTheirBackdrops) {

@@ -70,8 +70,13 @@ SceneryPage* Fukei::page(int number) const {
 
 void Fukei::chooseZoomPictures() {
     const bool whole = fukkou_lv >= lastLevel;
-    _page_change_anim.child<Node>("_in1").setVisible(!whole);
+    Clip& coming = _page_change_anim.clip("_in1");
+    coming.setVisible(!whole);
     _page_change_anim.child<Node>("_in2").setVisible(whole);
+    // The whole town in the zoom stands as page 5 shows it: its legs tied until level 13 is restored, its wings
+    // folded until level 14 is. Its balloon fills with level 15, from which on `_in2` shows.
+    coming.clip("_foot").stopAt(fukkou_lv > 13 ? 2 : 1);
+    coming.clip("_wing").stopAt(fukkou_lv > 14 ? 2 : 1);
 }
 
 void Fukei::fukei_change_loop(int target) {
