@@ -211,12 +211,22 @@ double unlike(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
     return a.empty() ? 0 : sum / (3.0 * static_cast<double>(a.size()));
 }
 
-TEST_F(ZentaiSceneTest, TheZoomOutToTheWholeTownShowsItsBalloonAndWingsAsDarkAsThePageDoes) {
-    // While levels 13 and 14 are charged the balloon hangs empty over the deck and the wings lie folded at its ends,
-    // both dark. The zoom's last picture, just before page 5 takes its place, shows them as the page at rest does,
-    // the injection marks over them left out.
-    const Rect balloon{240, 220, 160, 80};
-    const Rect wing{540, 390, 60, 100};
+TEST_F(ZentaiSceneTest, TheZoomShowsTheNewestPageWithItsUnrestoredPartsAsDarkAsThePageDoes) {
+    // While the newest page is still being restored, the zoom's picture of it, where the zoom leaves it and where
+    // it arrives just before the page takes its place, shows the parts not yet restored as dark as the page at rest
+    // does, the injection marks over them left out.
+    struct Case {
+        int restoring;
+        int page;
+        std::vector<Rect> dark;
+    };
+    const std::vector<Case> cases{
+        {5, 2, {{530, 470, 100, 120}, {30, 420, 120, 110}}},   // the furnace and the television
+        {8, 3, {{88, 548, 18, 30}, {415, 230, 60, 80}}},       // the fountain's column and the chimney
+        {11, 4, {{500, 380, 100, 120}, {260, 260, 120, 100}}}, // the windmill and the great gear
+        {13, 5, {{240, 220, 160, 80}, {540, 390, 60, 100}}},   // the empty balloon and a folded wing
+        {14, 5, {{240, 220, 160, 80}, {540, 390, 60, 100}}},
+    };
     Renderer renderer;
     const auto pixels = [&](const Rect& area) {
         renderer.render(harness->stage()->drawList(), 640, 960);
@@ -227,23 +237,30 @@ TEST_F(ZentaiSceneTest, TheZoomOutToTheWholeTownShowsItsBalloonAndWingsAsDarkAsT
                         screen.row(y) + static_cast<int>(area.right()));
         return seen;
     };
-    for (const int restoring : {13, 14}) {
-        SCOPED_TRACE(restoring);
-        enter(restoring, 1e12);
-        harness->find("_fukei._chunyu2").hide();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.restoring);
+        enter(c.restoring, 1e12);
+        harness->find("_fukei._chunyu2").hide(); // the first part of each page is restored and its mark gone
         harness->find("_fukei._chunyu3").hide();
-        const auto restBalloon = pixels(balloon);
-        const auto restWing = pixels(wing);
+        std::vector<std::vector<std::uint32_t>> rest;
+        for (const Rect& area : c.dark) rest.push_back(pixels(area));
+        const auto likeTheRest = [&](const char* where) {
+            SCOPED_TRACE(where);
+            for (std::size_t i = 0; i < c.dark.size(); ++i) EXPECT_LT(unlike(pixels(c.dark[i]), rest[i]), 6) << i;
+        };
+        const int pageFrame = (c.page - 1) * 20 + 1;
 
         harness->tap(harness->pointOf("_zoomin._zoom1"));
-        harness->frames(50);
-        ASSERT_EQ(*harness->describe("_zoomin._in._kyori").frame, 4);
+        harness->frames(1); // the zoom shows over the page at once, before its cover has closed
+        ASSERT_EQ(*harness->describe("_fukei._page_change_anim").frame, pageFrame);
+        likeTheRest("leaving");
+        harness->frames(49);
+        ASSERT_EQ(*harness->describe("_zoomin._in._kyori").frame, c.page - 1);
         harness->tap(harness->pointOf("_zoomin._zoom2"));
-        harness->frames(29); // the cover closed, then twenty frames of the zoom: the town at its full size
-        ASSERT_EQ(*harness->describe("_fukei._page_change_anim").frame, 81);
-        ASSERT_EQ(*harness->describe("_zoomin._in._kyori").frame, 4) << "not yet swapped";
-        EXPECT_LT(unlike(pixels(balloon), restBalloon), 6);
-        EXPECT_LT(unlike(pixels(wing), restWing), 6);
+        harness->frames(29); // the cover closed, then twenty frames of the zoom: the page at its full size
+        ASSERT_EQ(*harness->describe("_fukei._page_change_anim").frame, pageFrame);
+        ASSERT_EQ(*harness->describe("_zoomin._in._kyori").frame, c.page - 1) << "not yet swapped";
+        likeTheRest("arriving");
         harness.reset();
     }
 }

@@ -7,7 +7,9 @@
 #include "town/scenery/Fukei4.h"
 #include "town/scenery/Fukei5.h"
 
+#include <array>
 #include <cstdlib>
+#include <string_view>
 
 namespace vellmoor {
 namespace {
@@ -77,6 +79,23 @@ void Fukei::chooseZoomPictures() {
     // folded until level 14 is. Its balloon fills with level 15, from which on `_in2` shows.
     coming.clip("_foot").stopAt(fukkou_lv > 13 ? 2 : 1);
     coming.clip("_wing").stopAt(fukkou_lv > 14 ? 2 : 1);
+    // Pages 2 to 4 likewise: each machine dark until the level that restores it is.
+    struct Look {
+        std::string_view name;
+        int level;
+    };
+    static constexpr std::array<Look, 11> machines{{{"_projector", 4},
+                                                    {"_furnace", 5},
+                                                    {"_tv", 6},
+                                                    {"_train", 7},
+                                                    {"_station", 7},
+                                                    {"_fountain", 8},
+                                                    {"_waterway", 8},
+                                                    {"_chimney", 9},
+                                                    {"_tower", 10},
+                                                    {"_windmill", 11},
+                                                    {"_gear", 12}}};
+    for (const Look& machine : machines) coming.clip(machine.name).stopAt(fukkou_lv > machine.level ? 2 : 1);
 }
 
 void Fukei::fukei_change_loop(int target) {
