@@ -14,6 +14,8 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vellmoor::bench {
 
@@ -23,16 +25,17 @@ constexpr vellmoor::Scene everyScene[] = {vellmoor::Scene::GameScene, vellmoor::
                                           vellmoor::Scene::ZentaiScene, vellmoor::Scene::TasseiScene,
                                           vellmoor::Scene::EndingScene};
 
-/// A player who lets the scene play and taps the middle of the screen now and then.
+/// A player who lets the scene play and taps the middle of the screen now and then, or the given objects in turn.
 class GameRun final : public bench::Scene {
 public:
     /// `open`: what the player taps once the scene shows, such as a popup's button.
-    GameRun(SceneController::Factory make, int tapEvery, const SaveValues& save, const std::string& open)
+    GameRun(SceneController::Factory make, int tapEvery, const SaveValues& save, const std::string& open,
+            std::vector<std::string> taps)
         : game(HarnessOptions{.dataDir = data.path, .bundle = std::filesystem::current_path()},
                gameEntry([make](SceneController& scenes) {
                    for (const auto token : everyScene) scenes.registScence(token, make);
                })),
-          tapEvery(tapEvery) {
+          tapEvery(tapEvery), taps(std::move(taps)) {
         if (!save.empty()) game.preset(save);
         game.launch();
         game.frames(40); // past the launch cover
@@ -44,7 +47,11 @@ public:
 
     void step() override {
         game.frames(1);
-        if (tapEvery > 0 && ++frame % tapEvery == 0) game.tap({320, 480});
+        if (tapEvery <= 0 || ++frame % tapEvery != 0) return;
+        if (taps.empty())
+            game.tap({320, 480});
+        else
+            game.tap(game.pointOf(taps[static_cast<std::size_t>(frame / tapEvery) % taps.size()]));
     }
     void draw(DrawList& list) override { list = game.stage()->drawList(); }
 
@@ -68,13 +75,14 @@ private:
     Folder data;
     Harness game;
     int tapEvery;
+    std::vector<std::string> taps;
     int frame = 0;
 };
 
 template <class T>
-SceneMaker sceneOf(int tapEvery = 0, SaveValues save = {}, std::string open = {}) {
-    return [tapEvery, save, open] {
-        return std::make_unique<GameRun>([] { return std::make_shared<T>(); }, tapEvery, save, open);
+SceneMaker sceneOf(int tapEvery = 0, SaveValues save = {}, std::string open = {}, std::vector<std::string> taps = {}) {
+    return [tapEvery, save, open, taps] {
+        return std::make_unique<GameRun>([] { return std::make_shared<T>(); }, tapEvery, save, open, taps);
     };
 }
 
@@ -97,6 +105,10 @@ const Registration townFourth("town, fourth page", sceneOf<ZentaiScene>(0, resto
 const Registration townFifth("town, fifth page", sceneOf<ZentaiScene>(0, restored(13)));
 // The whole town, complete and fully alive: walking, wings beating, the balloon up, every nearer part running.
 const Registration townWhole("town-whole", sceneOf<ZentaiScene>(0, {{"fukkou_lv", SaveValue(std::int64_t{17})}}));
+// The zoom between the farthest page, the third with its first level restored, and the second, back and forth: every
+// frame shows the zoom's pictures, still over the page, flying or fading.
+const Registration townZoom("town, zooming",
+                            sceneOf<ZentaiScene>(40, restored(8), {}, {"_zoomin._zoom1", "_zoomin._zoom2"}));
 // A popup over the town: the help pages.
 const Registration townHelp("town, help open", sceneOf<ZentaiScene>(0, restored(9), "header.toHelp"));
 
