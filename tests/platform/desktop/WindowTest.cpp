@@ -351,10 +351,12 @@ TEST(Window, TheFirstMachineBoughtByRealClicksIsStillThereAfterARestart) {
                     locked = shot;
                     locked.save(output / "window-play-locked.png");
                 }
-                // Twice in a row, so that no passing cloud of steam counts.
+                // Twice in a row, so that no passing cloud of steam counts, and only once the save holds the
+                // unlock: on a slow machine the opening curtain can stand over the row for longer than that.
                 unlockedLooks = firstIconChange(game, shot, locked) > iconChanged ? unlockedLooks + 1 : 0;
-                unlocked = unlockedLooks >= 2;
-                if (unlockedLooks == 0) game.click(firstPriceButton);
+                const bool saved = savedUnlock(data, 1) == std::optional<std::int32_t>(1);
+                unlocked = unlockedLooks >= 2 && saved;
+                if (!saved) game.click(firstPriceButton);
             } else if (!locked.pixels.empty()) {
                 // The unlocked machine's card covers the list until its OK.
                 game.click(profileCardOk);
