@@ -34,6 +34,15 @@ public:
 
 void ignore(std::string_view) {}
 
+/// A report on a store in memory, through held requests, with the lines it logs.
+struct Reporting {
+    MemoryStorage storage;
+    MyFileObject store{"dova", storage, ignore};
+    HeldHttp http;
+    std::vector<std::string> lines;
+    MyDB report{http, [] { return 0.25; }, [this](std::string_view line) { lines.emplace_back(line); }};
+};
+
 TEST(MyDB, TheReportNamesTheScriptARandomNumberAndThePlatform) {
     MemoryStorage storage;
     MyFileObject store("dova", storage, ignore);
@@ -61,12 +70,8 @@ TEST(MyDB, TheReportNamesTheScriptARandomNumberAndThePlatform) {
 
 TEST(MyDB, AnAnswerRecordsTheReportAndAFailureLeavesTheStoreAlone) {
     for (int status : {200, 204, 0, 404, 500}) {
-        MemoryStorage storage;
-        MyFileObject store("dova", storage, ignore);
-        HeldHttp http;
-        std::vector<std::string> lines;
-        MyDB report(
-            http, [] { return 0.25; }, [&](std::string_view line) { lines.emplace_back(line); });
+        Reporting run;
+        auto& [storage, store, http, lines, report] = run;
         report._install("app.example", "dova", store, MyDB::otherPlatform);
         EXPECT_TRUE(report.sending());
         int writes = storage.writes;
@@ -86,12 +91,8 @@ TEST(MyDB, AnAnswerRecordsTheReportAndAFailureLeavesTheStoreAlone) {
 }
 
 TEST(MyDB, WithoutAnAppServerNothingIsSentAndTheLogSaysSo) {
-    MemoryStorage storage;
-    MyFileObject store("dova", storage, ignore);
-    HeldHttp http;
-    std::vector<std::string> lines;
-    MyDB report(
-        http, [] { return 0.25; }, [&](std::string_view line) { lines.emplace_back(line); });
+    Reporting run;
+    auto& [storage, store, http, lines, report] = run;
     const int writes = storage.writes;
     report._install("", "dova", store, MyDB::otherPlatform);
     EXPECT_TRUE(http.held.empty());
