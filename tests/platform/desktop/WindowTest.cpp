@@ -363,7 +363,16 @@ TEST(Window, TheFirstMachineBoughtByRealClicksIsStillThereAfterARestart) {
             }
             std::this_thread::sleep_for(700ms);
         }
+        // The shot to compare with is one that holds still: no card fading out, no curtain passing over the row.
         bought = game.shot();
+        const auto settleBy = std::chrono::steady_clock::now() + 15s;
+        while (std::chrono::steady_clock::now() < settleBy) {
+            std::this_thread::sleep_for(700ms);
+            auto next = game.shot();
+            const bool still = listShown(game, next) && firstIconChange(game, next, bought) < iconChanged / 8;
+            bought = std::move(next);
+            if (still) break;
+        }
         bought.save(output / "window-play-bought.png");
 
         ASSERT_FALSE(locked.pixels.empty()) << "the power room's list never showed";
@@ -378,11 +387,16 @@ TEST(Window, TheFirstMachineBoughtByRealClicksIsStillThereAfterARestart) {
         ASSERT_TRUE(game.open()) << "no window on the second start";
         Screenshot shot;
         const auto deadline = std::chrono::steady_clock::now() + 40s;
+        // The opening curtain may stand over the list for a while on a busy machine, light enough to pass for its
+        // paper: the list counts as shown once its first row has looked the same twice in a row.
         int shownLooks = 0;
+        Screenshot previous;
         while (std::chrono::steady_clock::now() < deadline && shownLooks < 2) {
             std::this_thread::sleep_for(500ms);
             shot = game.shot();
-            shownLooks = listShown(game, shot) ? shownLooks + 1 : 0;
+            const bool still = !previous.pixels.empty() && firstIconChange(game, shot, previous) < iconChanged / 8;
+            shownLooks = listShown(game, shot) && still ? shownLooks + 1 : 0;
+            previous = shot;
         }
         shot.save(output / "window-play-restarted.png");
         ASSERT_TRUE(listShown(game, shot)) << "the power room's list never showed on the second start";
