@@ -26,6 +26,9 @@ pugi::xml_node Drawing::copy(pugi::xml_node source, const Sheet& sheet, pugi::xm
     if (still) {
         const auto data = reader.dataOf(source, here);
         if ((data.contains("is") && data.at("is") == "guide") || data.contains("hidden")) return {};
+        // Plain drawing has no tint of its own, and a look that changed without a word would be worse than a fault.
+        if (data.contains("tint"))
+            reader.fail(source, here, "a data-still drawing cannot hold data-tint: tint the still from outside it");
         if (data.contains("frames")) {
             const auto frames =
                 reader.parsed(source, here, "frames", [&] { return art::parseFrames(data.at("frames")); });

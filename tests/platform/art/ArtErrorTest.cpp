@@ -98,6 +98,10 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenArt{"NamedStill",
                   "<g id=\"Broken\"><use data-name=\"lamp\" href=\"#Broken\" data-still=\"\"/></g>",
                   {"Broken", "<use data-name=\"lamp\">", "cannot have data-name"}},
+        BrokenArt{"TintInsideAStill",
+                  "<g id=\"dull\" data-tint=\"#000000 .5\"><rect width=\"3\" height=\"3\"/></g>\n"
+                  "<g id=\"Broken\"><use href=\"#dull\" data-still=\"\"/></g>",
+                  {"bad.svg:2", "Broken", "<g id=\"dull\">", "cannot hold data-tint"}},
         BrokenArt{"BadRepeat", "<g id=\"Broken\"><rect data-repeat=\"two\"/></g>", {"Broken", "data-repeat"}},
         BrokenArt{"Malformed", "<g id=\"Broken\">\n<rect></g>", {"bad.svg:3", "not well-formed"}},
         BrokenArt{"SymbolNameUsedTwice", "<g id=\"Broken\"/><g id=\"Broken\"/>", {"bad.svg", "used twice"}}),
