@@ -460,20 +460,18 @@ void GameScene::_toOk(int no) {
     GearBoard& row = *gear_board[static_cast<std::size_t>(no)];
     row.kaihou();
     pro._tassei_update_lvup();
-    auto& keys = main.so->keys();
-    if (no >= 5 && keys.get(IntKey::review_flg) == 0) keys.set(IntKey::review_flg, 1);
-    if (keys.get(IntKey::tutorial_flg) == 0) {
-        keys.set(IntKey::tutorial_flg, 1);
+    if (pro.recordUnlock(no)) {
         _tutorial_flg = 3;
         header._tutorial_mes_change(3);
         _tutorial_1.stopAll();
         _tutorial_1.hide();
     }
-    kaihouFlg[static_cast<std::size_t>(no)] = 1;
     registerIcon(no);
     pro._g_point_update_shitei(no);
     rankup_no_check[static_cast<std::size_t>(no)] = row.now_rank;
     rank_up._set();
+    // One save holds the whole unlock: its price, its level and its flags. A copy with only some of them would
+    // charge the price again, or leave the machine locked with its level.
     main.so->flush();
 }
 

@@ -206,10 +206,15 @@ void GearBoard::showAffordable(bool affordable, bool unlocked) {
 }
 
 bool GearBoard::lvUpJewel() {
+    const bool newRank = raiseLevel();
+    Main::getInstance()->so->flush();
+    return newRank;
+}
+
+bool GearBoard::raiseLevel() {
     Main& main = *Main::getInstance();
     ++now_lv;
     main.so->keys().vector(IntVectorKey::lv)[static_cast<std::size_t>(myNo)] = now_lv;
-    main.so->flush();
     get_lv.setText(std::to_string(now_lv));
     gaugePicture->setImage(main.bitmapDataMaster->meter_mask(now_lv % Main::rank_up));
 
@@ -240,7 +245,7 @@ void GearBoard::startRankSparkle() {
 void GearBoard::kaihou() {
     kaihouFlg = 1;
     _mikaihou_text_vis(true);
-    lvUpJewel();
+    (void)raiseLevel(); // the unlock saves its first level with its flags
     lvup.stopAt(unlockedFrame);
     shouhi_point.setText(KUtil::getMoneyString_gazou(nowExp)[1]);
     seisan_plus.show();

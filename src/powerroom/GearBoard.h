@@ -24,7 +24,8 @@ public:
 
     void _set_mi_kaihou(int no, double bonus);
     void _set_kaihou(int no, double bonus);
-    /// The machine was paid for: unlocked at level 1, with both sparkles.
+    /// The machine was paid for: unlocked at level 1, with both sparkles. The level is stored but not flushed: the
+    /// unlock saves it together with its flags.
     void kaihou();
     /// One more level, saved and flushed at once. True when the new level starts a new rank.
     bool lvUpJewel();
@@ -49,6 +50,8 @@ public:
     Clip& lvup = clip("lvup");
 
 private:
+    /// One more level in the save data and on the row, without a flush. True when the new level starts a new rank.
+    bool raiseLevel();
     void setUp(int no, double bonus);
     void next_exp_keisan();
     void open_exp_keisan();

@@ -46,6 +46,13 @@ void Pro::onCompleteLoader() {
     for (int c = 1; c <= TasseiChecker::categories; ++c)
         lengths.achievementLevels[static_cast<std::size_t>(c)] = tables.tassei[c].count();
     keys.limit(lengths);
+    // Older builds wrote an unlock in two saves, the level before the flag; a copy left between them holds a machine
+    // with its level and its price paid but no unlock. It loads as the unlock that it paid for.
+    const auto& levels = keys.vector(IntVectorKey::lv);
+    for (int no = 1; no <= GetEnergy::all_jewel_length; ++no) {
+        const auto slot = static_cast<std::size_t>(no);
+        if (levels[slot] > 0 && keys.vector(IntVectorKey::kaihouFlg)[slot] == 0) (void)recordUnlock(no);
+    }
 
     tassei_checker = std::make_unique<TasseiChecker>(keys.vector(IntVectorKey::tassei_bonus),
                                                      keys.vector(DoubleVectorKey::tassei_cnt));

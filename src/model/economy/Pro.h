@@ -128,6 +128,10 @@ public:
     [[nodiscard]] double _douga_point_keisan(double seconds);
     /// The number of unlocked machines.
     [[nodiscard]] int unlockedMachines() const;
+    /// Stores the unlock of machine `no` in the save data, without flushing: its flag, the store-review request that
+    /// the fifth and later machines raise, and the tutorial's step past its first unlock. True when the tutorial moved
+    /// on. The unlock's level is the caller's, and one flush saves them together.
+    bool recordUnlock(int no);
 
     /// Counts a login once 20 hours of model clock have passed since the last one.
     void _login_checker();

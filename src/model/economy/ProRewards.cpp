@@ -132,6 +132,14 @@ int Pro::unlockedMachines() const {
     return count;
 }
 
+bool Pro::recordUnlock(int no) {
+    keys.vector(IntVectorKey::kaihouFlg)[static_cast<std::size_t>(no)] = 1;
+    if (no >= 5 && keys.get(IntKey::review_flg) == 0) keys.set(IntKey::review_flg, 1);
+    if (keys.get(IntKey::tutorial_flg) != 0) return false;
+    keys.set(IntKey::tutorial_flg, 1);
+    return true;
+}
+
 double Pro::_douga_byou(int n) const {
     const int slot = std::clamp(n, 0, static_cast<int>(douga_points.size()) - 1);
     return douga_points[static_cast<std::size_t>(slot)] + 7200.0;

@@ -132,5 +132,31 @@ TEST(KilledSave, AGiftIsKeptWithTheTimeItHadLeft) {
     EXPECT_LT(left, 10000 - 3000 + 50) << "the seconds played are not played again after the kill";
 }
 
+TEST(KilledSave, AMachineSavedWithItsLevelButNotItsUnlockLoadsAsTheUnlockItPaidFor) {
+    // Older builds wrote an unlock in two saves, the level first; a kill between them left this copy.
+    struct Case {
+        int machine;
+        std::int64_t tutorialBefore, tutorialAfter, reviewAfter;
+    };
+    for (const Case& c : {Case{1, 0, 1, 0}, Case{2, 2, 2, 0}, Case{6, 2, 2, 1}}) {
+        SCOPED_TRACE("machine " + std::to_string(c.machine));
+        PowerRoomRun run;
+        auto save = machines({c.machine == 1 ? 0 : 10});
+        std::get<std::vector<std::int64_t>>(save["lv"])[static_cast<std::size_t>(c.machine)] = 1;
+        save["tutorial_flg"] = c.tutorialBefore;
+        save["review_flg"] = std::int64_t{0};
+        save["shoji_point"] = 1e5;
+        run.start(save);
+        const SaveValues live = run.harness.saveData();
+        EXPECT_EQ(slot(live, "kaihouFlg", static_cast<std::size_t>(c.machine)), 1);
+        EXPECT_EQ(slot(live, "lv", static_cast<std::size_t>(c.machine)), 1) << "the level that it paid for";
+        EXPECT_EQ(integer(live, "tutorial_flg"), c.tutorialAfter);
+        EXPECT_EQ(integer(live, "review_flg"), c.reviewAfter);
+        EXPECT_TRUE(run.harness.describe("_bar" + std::to_string(c.machine) + ".seisan_plus").visible)
+            << "its row offers the next level, not the unlock again";
+        EXPECT_EQ(slot(onDevice(run), "kaihouFlg", static_cast<std::size_t>(c.machine)), 1) << "and it is saved so";
+    }
+}
+
 } // namespace
 } // namespace vellmoor

@@ -1,0 +1,583 @@
+// The game killed inside a write, at every storage operation in turn. One scripted session makes every kind of save
+// that the game has; a first run counts its storage operations (the writes, syncs, renames, folder syncs, the files
+// opened for writing and removed). Then, for each operation k, the session is played again on a fresh folder with the
+// disk refusing everything from operation k on, as a kill there leaves it; the app is dropped without an event and
+// started again on what the disk holds. The copy that it loads must be a moment that the player had:
+//
+// - it is the last copy that was written whole (the primary one or the second one), and nothing is reset to a first
+//   run;
+// - every machine with a level is unlocked, and every unlocked machine has a level;
+// - beside the copy written before it, its power is no higher than that power plus what was earned since (production,
+//   time away, taps, gifts and videos, as the power-obtained counter of the achievements counts them) less the prices
+//   of what it holds beyond that copy, and no lower than that power less those prices: no purchase without its price,
+//   no price without its purchase;
+// - a copy whose clock stands before the launch that wrote it holds no income since that launch: a time away that is
+//   paid is never saved with the clock that would pay it again.
+//
+// VELLMOOR_CRASH_VERBOSE=1 prints the session's steps and copies; VELLMOOR_CRASH_AT=K crashes at operation K alone.
+
+#include "model/economy/Pro.h"
+#include "model/economy/TasseiChecker.h"
+#include "platform/headless/Harness.h"
+#include "platform/headless/StageTargets.h"
+#include "platform/storage/FolderStorage.h"
+#include "powerroom/SkillItem.h"
+#include "runtime/display/Clip.h"
+#include "runtime/display/Stage.h"
+#include "system/Main.h"
+#include "system/store/MyFileObject.h"
+#include "system/store/ToolValues.h"
+
+#include "../../support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace vellmoor {
+namespace {
+
+constexpr Milliseconds second = 1000;
+
+/// A copy of the save as it stood on the disk once its file was renamed into place.
+struct Copy {
+    std::int64_t counter = 0;
+    SaveValues values;
+    /// The launch of the game that wrote it, counted from 1; 0 for a copy that a tool wrote while no game ran.
+    int launch = 0;
+    /// The storage operation that put it in place.
+    int operation = 0;
+};
+
+/// The system's calls, counted; from the chosen operation on, every call that would change the disk fails as an
+/// input/output error, so that the disk stays as a kill at that operation leaves it. Reads go on working: a kill
+/// leaves everything that was written before it readable. Each copy renamed into place is recorded.
+class CrashingDisk final : public FileSystem {
+public:
+    explicit CrashingDisk(std::filesystem::path folder) : folder(std::move(folder)) {}
+
+    int open(const char* path, int flags, mode_t mode) override {
+        const bool writes = (flags & (O_WRONLY | O_RDWR | O_CREAT | O_TRUNC)) != 0;
+        if (writes && refused()) return -1;
+        return FileSystem::open(path, flags, mode);
+    }
+    ssize_t write(int descriptor, const void* buffer, size_t size) override {
+        return refused() ? -1 : FileSystem::write(descriptor, buffer, size);
+    }
+    int fsync(int descriptor) override { return refused() ? -1 : FileSystem::fsync(descriptor); }
+    int rename(const char* from, const char* to) override {
+        if (refused()) return -1;
+        const int result = FileSystem::rename(from, to);
+        if (result == 0 && std::filesystem::path(to).filename() == "dova_prim") record();
+        return result;
+    }
+    int unlink(const char* path) override { return refused() ? -1 : FileSystem::unlink(path); }
+
+    /// Operations are counted, and refused from `refuseFrom` on (0: never), only while a game runs.
+    bool counting = false;
+    int refuseFrom = 0;
+    int operations = 0;
+    int launch = 0;
+    std::vector<Copy> copies;
+
+    [[nodiscard]] bool frozen() const { return refuseFrom != 0 && operations >= refuseFrom; }
+
+private:
+    bool refused() {
+        if (!counting) return false;
+        ++operations;
+        if (!frozen()) return false;
+        errno = EIO;
+        return true;
+    }
+    void record() {
+        const ObjectRead read = FolderStorage(folder).readObject("dova_prim");
+        if (!read.ok()) return;
+        Copy copy;
+        copy.values = toSaveValues(read.object);
+        copy.counter = std::get<std::int64_t>(copy.values.at("savelastIterator"));
+        copy.launch = counting ? launch : 0;
+        copy.operation = operations;
+        copies.push_back(std::move(copy));
+    }
+
+    std::filesystem::path folder;
+};
+
+double number(const SaveValues& save, const std::string& key) {
+    const auto found = save.find(key);
+    if (found == save.end()) return 0;
+    if (const auto* value = std::get_if<double>(&found->second)) return *value;
+    if (const auto* value = std::get_if<std::int64_t>(&found->second)) return static_cast<double>(*value);
+    return 0;
+}
+
+std::int64_t slot(const SaveValues& save, const std::string& key, std::size_t index) {
+    const auto found = save.find(key);
+    if (found == save.end()) return 0;
+    if (const auto* values = std::get_if<std::vector<std::int64_t>>(&found->second))
+        return index < values->size() ? (*values)[index] : 0;
+    if (const auto* values = std::get_if<std::vector<double>>(&found->second))
+        return index < values->size() ? static_cast<std::int64_t>((*values)[index]) : 0;
+    return 0;
+}
+
+double counted(const SaveValues& save, int category) {
+    const auto found = save.find("tassei_cnt");
+    if (found == save.end()) return 0;
+    const auto* values = std::get_if<std::vector<double>>(&found->second);
+    return values != nullptr && static_cast<std::size_t>(category) < values->size()
+               ? (*values)[static_cast<std::size_t>(category)]
+               : 0;
+}
+
+std::vector<std::int64_t> all(std::int64_t value, std::size_t machines) {
+    std::vector<std::int64_t> levels(16, 0);
+    for (std::size_t n = 1; n <= machines; ++n) levels[n] = value;
+    return levels;
+}
+
+/// The session: every kind of save that the game makes, on one data folder, from an empty one.
+class Session {
+public:
+    explicit Session(int refuseFrom) : disk(folder.path) {
+        disk.refuseFrom = refuseFrom;
+        harness.emplace(
+            HarnessOptions{
+                .dataDir = folder.path, .seed = 3, .bundle = std::filesystem::current_path(), .files = &disk},
+            gameEntry());
+    }
+
+    /// Plays the session, up to the end or, when the disk refuses, to the end of the step in which it began to.
+    void play() {
+        for (const auto& [what, step] : steps()) {
+            if (disk.frozen()) return;
+            where = what;
+            step();
+            if (::testing::Test::HasFatalFailure()) return;
+            if (verbose)
+                std::printf("%-40s operations %4d  copies %3zu  power %g  %s/%d  frames %d\n", what, disk.operations,
+                            disk.copies.size(), harness->running() ? harness->state().power : -1.0,
+                            harness->running() ? harness->state().scene.c_str() : "-",
+                            harness->running() ? harness->state().popup : 0, framesRun);
+        }
+    }
+
+    TempFolder folder;
+    CrashingDisk disk;
+    std::optional<Harness> harness;
+    std::vector<Milliseconds> launchedAt{0};
+    const char* where = "";
+    int framesRun = 0;
+    bool verbose = std::getenv("VELLMOOR_CRASH_VERBOSE") != nullptr;
+
+    // Driving.
+
+    void launch() {
+        ++disk.launch;
+        launchedAt.push_back(harness->clock().wallTime());
+        disk.counting = true;
+        harness->launch();
+    }
+    void quit() {
+        harness->quit();
+        disk.counting = false;
+    }
+    /// A tool's preset, while no game runs: not a moment of play, so nothing of it is counted.
+    void preset(const SaveValues& values) { harness->preset(values); }
+
+    void frames(int count) {
+        for (int i = 0; i < count; ++i) {
+            harness->frames(1);
+            ++framesRun;
+            if (harness->state().interstitial && i % 10 == 9) tapIfShown("/InterAdMC.close_btn");
+        }
+    }
+    /// Taps a button as soon as a finger can.
+    void tap(std::string_view path) {
+        ASSERT_TRUE(until([&] { return tapIfShown(path); }, 400)) << where << ": cannot tap " << path;
+    }
+    /// Taps a button where a finger would: only when it shows and nothing lies over its centre.
+    bool tapIfShown(std::string_view path) {
+        try {
+            if (!harness->describe(path).visible) return false;
+            Node& button = harness->find(path);
+            const Point at = harness->pointOf(path);
+            const Container* under = harness->stage()->targetAt(at);
+            if (under == nullptr || !under->isWithin(button)) return false;
+            harness->tap(at);
+            return true;
+        } catch (const DriveError&) {
+            return false;
+        }
+    }
+    /// Frames until `done`, at most `limit`; false when it never came.
+    bool until(const std::function<bool()>& done, int limit) {
+        for (int frame = 0; frame < limit; ++frame) {
+            if (done()) return true;
+            frames(1);
+        }
+        return done();
+    }
+    [[nodiscard]] bool in(const char* scene) const {
+        const AppStatus state = harness->state();
+        return state.scene == scene && state.started && !state.interstitial;
+    }
+    void expectScene(const char* scene, int limit = 900) {
+        const bool there = until([&] { return in(scene); }, limit);
+        ASSERT_TRUE(there) << where << ": no " << scene << ", in " << harness->state().scene;
+        frames(30);
+    }
+    /// Through the title into the power room.
+    void throughTitle() {
+        ASSERT_TRUE(until([&] { return harness->state().scene == "TitleScene" && harness->state().started; }, 600))
+            << where << ": no title";
+        frames(60);
+        for (int i = 0; i < 20 && harness->state().scene == "TitleScene"; ++i) {
+            harness->tap({320, 700});
+            frames(20);
+        }
+        expectScene("GameScene");
+    }
+    void closePopups(int limit = 200) {
+        for (int i = 0; i < limit && harness->state().popup != 0; i += 10) {
+            for (const char* name : {"houchi_pop._in.toOk", "prof_pop.toOk", "review_pop.toClose",
+                                     "skill_lv_pop._in.toOk", "_kanryou._in.toOk", "douga_pop._in.toClose"}) {
+                if (tapIfShown(name)) break;
+            }
+            frames(10);
+        }
+    }
+    void tapRoom(int count) {
+        for (int i = 0; i < count; ++i) {
+            harness->tap({320, 300});
+            frames(2);
+        }
+    }
+
+    // The steps.
+
+    using Step = std::pair<const char*, std::function<void()>>;
+    std::vector<Step> steps() {
+        return {
+            {"first run",
+             [this] {
+                 launch();
+                 throughTitle();
+             }},
+            {"the tutorial's unlock",
+             [this] {
+                 // The welcome gift comes some nine seconds in; it buys exactly the first machine.
+                 ASSERT_TRUE(until([&] { return harness->state().power >= 200; }, 400)) << "no welcome gift";
+                 tap("_bar1.lvup");
+                 ASSERT_TRUE(until([&] { return harness->state().popup != 0; }, 200)) << "no profile card";
+                 frames(30);
+                 closePopups();
+                 tapRoom(20);
+             }},
+            {"a quit", [this] { quit(); }},
+            {"a richer save, by a tool",
+             [this] {
+                 preset({{"shoji_point", 1e6},
+                         {"lv", all(0, 0)},
+                         {"tutorial_flg", std::int64_t{2}},
+                         {"review_flg", std::int64_t{1}},
+                         {"tassei_cnt", std::vector<double>{0, 199, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+                 auto levels = all(0, 0);
+                 levels[1] = 24;
+                 auto open = all(0, 0);
+                 open[1] = 1;
+                 preset({{"lv", levels}, {"kaihouFlg", open}});
+             }},
+            {"the review popup",
+             [this] {
+                 launch();
+                 throughTitle();
+                 ASSERT_TRUE(until([&] { return tapIfShown("review_pop.toClose"); }, 200)) << "no review popup";
+                 frames(40);
+                 closePopups();
+             }},
+            {"levels across a rank-up",
+             [this] {
+                 tap("_bar1.lvup");
+                 frames(4);
+                 tap("_bar1.lvup");
+                 frames(40);
+                 ASSERT_EQ(slot(harness->saveData(), "lv", 1), 26);
+             }},
+            {"an unlock",
+             [this] {
+                 tap("_bar2.lvup");
+                 ASSERT_TRUE(until([&] { return harness->state().popup != 0; }, 200)) << "no profile card";
+                 frames(30);
+                 closePopups();
+                 ASSERT_EQ(slot(harness->saveData(), "kaihouFlg", 2), 1);
+             }},
+            {"a caught gift",
+             [this] {
+                 auto& robot = dynamic_cast<SkillItem&>(harness->find("skillItem"));
+                 ASSERT_TRUE(until([&] { return robot.moveFlg == SkillItem::flyingIn; }, 700)) << "no gift robot";
+                 ASSERT_TRUE(until([&] { return robot.y() > 180 && robot.x() > 60 && robot.x() < 580; }, 400));
+                 harness->tap({robot.x(), robot.y()});
+                 frames(160);
+                 closePopups();
+             }},
+            {"a gift level",
+             [this] {
+                 tap("toTab.toChange");
+                 frames(25);
+                 tap("skill_board.skill_bar1._in_lvup");
+                 frames(60);
+                 ASSERT_EQ(number(harness->saveData(), "skill_lv_esa"), 2);
+                 closePopups();
+                 tap("toTab.toChange");
+                 frames(25);
+             }},
+            {"a video reward",
+             [this] {
+                 ASSERT_TRUE(until([&] { return tapIfShown("header.douga"); }, 100)) << "no video button";
+                 ASSERT_TRUE(until([&] { return tapIfShown("douga_pop._in.toShicho"); }, 100)) << "no video";
+                 ASSERT_TRUE(until(
+                     [&] {
+                         // The film counts down its ten seconds; after that its close button ends it.
+                         Clip* film = harness->houseFilm().clip();
+                         if (film == nullptr || !film->text("count").text().empty()) return false;
+                         Node& close = film->clip("close_btn");
+                         const Rect area = close.boundsIn(*film);
+                         harness->tap(film->toStage(area.centre()));
+                         return true;
+                     },
+                     600))
+                     << "the video never ended";
+                 frames(60);
+                 closePopups();
+             }},
+            {"a claim",
+             [this] {
+                 tap("footer.btn_all.toTassei");
+                 expectScene("TasseiScene");
+                 tap("_pop_tassei._container._shosai1.toOk");
+                 frames(30);
+                 tap("_kanryou._in.toOk");
+                 frames(30);
+                 ASSERT_EQ(slot(harness->saveData(), "tassei_bonus", 1), 1);
+             }},
+            {"an injection to a restoration, and its bonus",
+             [this] {
+                 tap("footer.btn_all.toRobot");
+                 expectScene("ZentaiScene");
+                 const Point charger = harness->pointOf("toCharge._in");
+                 harness->press(charger);
+                 frames(200);
+                 harness->release(charger);
+                 // The bonus popup's button takes a tap once it has faded in.
+                 ASSERT_TRUE(until(
+                     [&] {
+                         return harness->describe("bonus_kyouka._in.toClose").alpha >= 1 &&
+                                tapIfShown("bonus_kyouka._in.toClose");
+                     },
+                     900))
+                     << "no town bonus";
+                 ASSERT_TRUE(until([&] { return number(harness->saveData(), "fukkou_lv") == 2; }, 200));
+                 frames(100);
+                 closePopups();
+             }},
+            {"a pause and a return within 900 s",
+             [this] {
+                 harness->away(300);
+                 frames(60);
+                 closePopups();
+             }},
+            {"a return after 900 s, through the title",
+             [this] {
+                 harness->away(1200);
+                 throughTitle();
+                 closePopups();
+                 tapRoom(10);
+             }},
+            {"a quit before the last restoration", [this] { quit(); }},
+            {"the last restoration, by a tool",
+             [this] {
+                 preset({{"shoji_point", 1e66},
+                         {"fukkou_lv", std::int64_t{16}},
+                         {"max_machi_page", std::int64_t{5}},
+                         {"charge_point", 0.0}});
+             }},
+            {"the ending",
+             [this] {
+                 launch();
+                 throughTitle();
+                 closePopups();
+                 tap("footer.btn_all.toRobot");
+                 expectScene("ZentaiScene");
+                 const Point charger = harness->pointOf("toCharge._in");
+                 harness->press(charger);
+                 frames(300);
+                 harness->release(charger);
+                 ASSERT_TRUE(until([&] { return in("EndingScene"); }, 2000)) << "no ending";
+                 for (int i = 0; i < 100 && harness->state().scene == "EndingScene"; ++i) {
+                     frames(40);
+                     harness->tap({320, 480});
+                 }
+                 expectScene("ZentaiScene");
+                 ASSERT_EQ(number(harness->saveData(), "fukkou_lv"), 17);
+             }},
+            {"a quit", [this] { quit(); }},
+        };
+    }
+};
+
+/// What a copy holds beyond the one before it, at the shipped prices: levels and unlocks, gift levels, the power
+/// injected into the town.
+double spent(const Pro& pro, const SaveValues& before, const SaveValues& after) {
+    double cost = 0;
+    for (int n = 1; n <= 15; ++n) {
+        const auto index = static_cast<std::size_t>(n);
+        const bool opened = slot(after, "kaihouFlg", index) != 0 && slot(before, "kaihouFlg", index) == 0;
+        if (opened) cost += pro.setsubi_kaihou(n);
+        for (auto level = std::max<std::int64_t>(slot(before, "lv", index), 1); level < slot(after, "lv", index);
+             ++level)
+            cost += pro.levelPrice(n, static_cast<int>(level));
+    }
+    const char* gifts[] = {"", "skill_lv_esa", "skill_lv_houchi", "skill_lv_tap"};
+    for (int k = 1; k <= 3; ++k) {
+        for (auto level = static_cast<int>(number(before, gifts[k])); level < static_cast<int>(number(after, gifts[k]));
+             ++level)
+            cost += pro._skill_exp(k, level);
+    }
+    for (auto level = static_cast<int>(number(before, "fukkou_lv"));
+         level < static_cast<int>(number(after, "fukkou_lv")); ++level)
+        cost += pro.charge_kingaku[level];
+    return cost + number(after, "charge_point") - number(before, "charge_point");
+}
+
+/// What is wrong with the copy `after`, written after `before`, the copy `atLaunch` being the one that the launch
+/// which wrote it had loaded. Empty when nothing is.
+std::string audit(const Pro& pro, const Copy& before, const Copy& after, const Copy& atLaunch,
+                  Milliseconds launchedAt) {
+    std::ostringstream faults;
+    for (int n = 1; n <= 15; ++n) {
+        const auto index = static_cast<std::size_t>(n);
+        if ((slot(after.values, "lv", index) > 0) != (slot(after.values, "kaihouFlg", index) != 0))
+            faults << " machine " << n << " at level " << slot(after.values, "lv", index) << " with unlock flag "
+                   << slot(after.values, "kaihouFlg", index) << ";";
+    }
+    const double cost = spent(pro, before.values, after.values);
+    // Everything earned passes through the power-obtained counter, but for the tutorial's start, which takes the
+    // first-run power away and gives it back as its welcome gift.
+    double earned = counted(after.values, TasseiChecker::HouchiGet) - counted(before.values, TasseiChecker::HouchiGet);
+    const double welcome = number(before.values, "tutorial_flg") == 0 ? Pro::startingPower : 0;
+    earned += welcome;
+    const double was = number(before.values, "shoji_point");
+    const double is = number(after.values, "shoji_point");
+    // The game's sums of doubles round by a part in 10^16 each, some thousands of them between two copies.
+    const double tolerance = 1e-12 * std::max({was, is, earned, cost, 1.0}) + 1;
+    if (is > was + earned - cost + tolerance)
+        faults << " power " << is << " above " << was << " + " << earned << " earned - " << cost
+               << " spent: a purchase without its price;";
+    if (is < was - welcome - cost - tolerance)
+        faults << " power " << is << " below " << was << " - " << cost << " spent: a price without its purchase;";
+    const double incomeSinceLaunch =
+        counted(after.values, TasseiChecker::HouchiGet) - counted(atLaunch.values, TasseiChecker::HouchiGet);
+    if (after.launch != 0 && number(after.values, "timer") < static_cast<double>(launchedAt - second) &&
+        incomeSinceLaunch > tolerance)
+        faults << " clock " << number(after.values, "timer") << " before the launch at " << launchedAt << " with "
+               << incomeSinceLaunch << " earned since: the time away would be paid again;";
+    return faults.str();
+}
+
+TEST(CrashAtEveryWrite, EveryCopyThatAKillLeavesIsAMomentThePlayerHad) {
+    Session whole(0);
+    whole.play();
+    ASSERT_FALSE(::testing::Test::HasFatalFailure());
+    const int operations = whole.disk.operations;
+    ASSERT_GT(operations, 100) << "the session saves less than it should";
+    std::printf("the session: %d storage operations, %zu copies\n", operations, whole.disk.copies.size());
+    if (whole.verbose) {
+        for (const Copy& copy : whole.disk.copies)
+            std::printf("copy %3lld at operation %3d, launch %d: power %g, lv[1] %lld, kaihouFlg[1] %lld, ini %g, "
+                        "timer %.0f\n",
+                        static_cast<long long>(copy.counter), copy.operation, copy.launch,
+                        number(copy.values, "shoji_point"), static_cast<long long>(slot(copy.values, "lv", 1)),
+                        static_cast<long long>(slot(copy.values, "kaihouFlg", 1)), number(copy.values, "ini"),
+                        number(copy.values, "timer"));
+    }
+
+    int checked = 0;
+    int pricesChecked = 0;
+    const int only = std::getenv("VELLMOOR_CRASH_AT") ? std::atoi(std::getenv("VELLMOOR_CRASH_AT")) : 0;
+    for (int k = only != 0 ? only : 1; k <= (only != 0 ? only : operations); ++k) {
+        Session run(k);
+        run.play();
+        ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "the session with the disk refusing from operation " << k;
+        ASSERT_TRUE(run.disk.frozen()) << "operation " << k << " never came: the session is not the same twice";
+        const std::string cut = std::string("cut at operation ") + std::to_string(k) + " (" + run.where + ")";
+        if (run.harness->running()) run.harness->kill();
+        run.disk.counting = false;
+
+        // What the next start loads, opened on a copy of the folder so that the game's own start finds the disk
+        // as the kill left it; and the copies that the session had put in place by then.
+        const std::vector<Copy>& made = run.disk.copies;
+        if (made.empty()) {
+            // Cut before the first copy was in place: nothing was played, and the next start is a first one.
+            run.harness->launch();
+            EXPECT_TRUE(run.until([&] { return run.harness->state().scene == "TitleScene"; }, 400)) << cut;
+            run.harness->kill();
+            ++checked;
+            continue;
+        }
+        TempFolder scratch;
+        std::filesystem::copy(run.folder.path, scratch.path, std::filesystem::copy_options::recursive);
+        FolderStorage storage(scratch.path);
+        MyFileObject store("dova", storage, [](std::string_view) {});
+        ASSERT_NE(store.fileStatus(), MyFileObject::FileStatus::NeitherReadable) << cut;
+        const SaveValues loaded = toSaveValues(store.data);
+        const std::int64_t counter = std::get<std::int64_t>(loaded.at("savelastIterator"));
+        EXPECT_EQ(counter, made.back().counter) << cut << ": the start does not load the last copy written whole";
+        const bool playedBefore =
+            std::any_of(made.begin(), made.end(), [](const Copy& copy) { return number(copy.values, "ini") != 0; });
+        if (playedBefore) {
+            EXPECT_NE(number(loaded, "ini"), 0) << cut << ": reset to a first run";
+        }
+
+        // The game starts on it.
+        run.harness->launch();
+        ASSERT_TRUE(run.until([&] { return run.harness->state().scene == "TitleScene"; }, 400)) << cut;
+        const Pro& pro = *Main::getInstance()->pro;
+        ASSERT_FALSE(pro.charge_kingaku.empty()) << cut;
+
+        // The loaded copy beside the one before it.
+        const auto found =
+            std::find_if(made.begin(), made.end(), [&](const Copy& copy) { return copy.counter == counter; });
+        ASSERT_NE(found, made.end()) << cut << ": loaded copy " << counter << " was never written";
+        // The first-run defaults are no purchase, and a tool's copy no moment of play.
+        if (found != made.begin() && found->launch != 0 && number((found - 1)->values, "ini") != 0) {
+            const Copy& before = *(found - 1);
+            auto first = found;
+            while (first != made.begin() && (first - 1)->launch == found->launch) --first;
+            const Copy& atLaunch = first == made.begin() ? *first : *(first - 1);
+            const std::string fault = audit(pro, before, *found, atLaunch, run.launchedAt.at(found->launch));
+            EXPECT_EQ(fault, "") << cut << ", copy " << counter << " after copy " << before.counter;
+            if (spent(pro, before.values, found->values) > 1e-9 * number(found->values, "shoji_point")) ++pricesChecked;
+        }
+        run.harness->kill();
+        ++checked;
+    }
+    std::printf("crashed at %d operations; prices checked in %d of them\n", checked, pricesChecked);
+    if (only == 0) {
+        EXPECT_EQ(checked, operations);
+        EXPECT_GT(pricesChecked, 0);
+    }
+}
+
+} // namespace
+} // namespace vellmoor
