@@ -128,6 +128,42 @@ TEST(EndingScene, TheTownsWingsBeatTogetherAndTheMouseRunsOntoTheDeckInItsShot) 
     EXPECT_TRUE(run.harness.describe("_move_mouse").visible);
 }
 
+/// Where a node is painted: how many nodes of the stage are painted before it, and before the end of all it holds.
+struct Painted {
+    int first;
+    int last;
+};
+Painted painted(const Node& root, const Node& node) {
+    int count = 0;
+    Painted found{-1, -1};
+    const auto walk = [&](const auto& self, const Node& at) -> void {
+        const int first = count++;
+        if (const auto* container = dynamic_cast<const Container*>(&at))
+            for (const auto& child : container->children()) self(self, *child);
+        if (&at == &node) found = {first, count - 1};
+    };
+    walk(walk, root);
+    return found;
+}
+
+TEST(EndingScene, AtDawnTheFarCountryWithItsSunIsPaintedBehindTheCloudsAndTheTown) {
+    SceneRun run;
+    openEnding(run, Scene::ZentaiScene, "ZentaiScene", EndingRequest::first);
+    const Node& root = *run.current();
+    for (const int frame : {240, 301}) {
+        SCOPED_TRACE(frame);
+        ASSERT_GT(run.until([&] { return film(run).frame() == frame; }), 0);
+        ASSERT_TRUE(run.harness.describe("_yama").visible);
+        const Painted far = painted(root, run.harness.find("_yama"));
+        const Painted sun = painted(root, run.harness.find("_taiyou"));
+        const Painted clouds = painted(root, run.harness.find("_kumo"));
+        const Painted town = painted(root, run.harness.find("_machi"));
+        EXPECT_TRUE(sun.first > far.first && sun.last < far.last) << "the range stands in front of its sun";
+        EXPECT_LT(far.last, clouds.first) << "the clouds pass in front of the far range";
+        EXPECT_LT(clouds.last, town.first);
+    }
+}
+
 TEST(EndingScene, AShortPauseFreezesTheFilmWhereItStoodAndALongOneRestartsAtTheTitleWithoutTheEnding) {
     SceneRun run;
     openEnding(run, Scene::ZentaiScene, "ZentaiScene", EndingRequest::first);
