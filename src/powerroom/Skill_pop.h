@@ -33,6 +33,8 @@ public:
     Clip& toOk = clip("_in.toOk");
 
 private:
+    /// Stands the panel in the room that a screen of this height leaves between the bars.
+    void placePanel(int displayHeight);
     void onOpened() override;
     void onClosing() override;
     void onClosed() override;

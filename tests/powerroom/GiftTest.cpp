@@ -6,6 +6,7 @@
 
 #include "powerroom/SkillItem.h"
 #include "powerroom/Skill_pop.h"
+#include "runtime/display/Container.h"
 
 #include <algorithm>
 
@@ -248,6 +249,90 @@ TEST_F(GiftTest, AGiftLevelIsBoughtOnTheBoardAndThePopupTurnsTheOldValueIntoTheN
     run.harness.frames(25);
     EXPECT_EQ(run.room().shownTab(), 1);
     EXPECT_TRUE(run.harness.describe("scroller").visible);
+}
+
+/// What the player sees of a part, on the stage: its shown children, without a hidden hit area.
+Rect seen(const Node& part) {
+    const auto* holder = dynamic_cast<const Container*>(&part);
+    if (holder == nullptr) return part.stageBounds();
+    Rect shown;
+    for (const auto& child : holder->children()) {
+        if (child->shown()) shown = shown.united(child->stageBounds());
+    }
+    return shown;
+}
+
+/// `inner` lies within `outer` with at least `room` to spare on every side.
+::testing::AssertionResult within(const Rect& inner, const Rect& outer, double room) {
+    if (inner.x >= outer.x + room && inner.y >= outer.y + room && inner.right() <= outer.right() - room &&
+        inner.bottom() <= outer.bottom() - room) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "[" << inner.x << ", " << inner.y << " .. " << inner.right() << ", "
+                                         << inner.bottom() << "] is not " << room << " inside [" << outer.x << ", "
+                                         << outer.y << " .. " << outer.right() << ", " << outer.bottom() << "]";
+}
+
+/// The two stand at least `room` apart, side by side or one above the other.
+::testing::AssertionResult apart(const Rect& a, const Rect& b, double room) {
+    if (a.right() + room <= b.x || b.right() + room <= a.x || a.bottom() + room <= b.y || b.bottom() + room <= a.y) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "[" << a.x << ", " << a.y << " .. " << a.right() << ", " << a.bottom()
+                                         << "] meets [" << b.x << ", " << b.y << " .. " << b.right() << ", "
+                                         << b.bottom() << "]";
+}
+
+// Each gift's popup, fully open with its advert, on each screen shape: every part stands inside the paper with room
+// around it, no two parts meet, and the popup clears the header and the banner.
+TEST(GiftPopupLayoutTest, EveryPartHasItsRoomBesideTheAdvertOnEveryScreen) {
+    constexpr double room = 8;
+    for (const ScreenSize screen : {ScreenSize{640, 960}, ScreenSize{640, 1160}, ScreenSize{1080, 1920}}) {
+        for (int gift = 1; gift <= 3; ++gift) {
+            SCOPED_TRACE(::testing::Message() << "gift " << gift << " on " << screen.width << " x " << screen.height);
+            PowerRoomRun run(false, screen);
+            auto save = machines({12, 3, 5});
+            save["shoji_point"] = 1e40;
+            run.start(save);
+            run.tap("toTab.toChange");
+            run.harness.frames(25);
+            run.tap("skill_bar" + std::to_string(gift) + "._in_lvup");
+            auto& popup = run.part<Skill_pop>("skill_lv_pop");
+            ASSERT_GT(run.until([&] { return popup.stage() == Skill_pop::Stage::ready; }, 80), 0);
+            run.harness.frames(12); // the OK button has faded in
+
+            auto part = [&](const std::string& name) -> Node& { return run.harness.find("skill_lv_pop._in." + name); };
+            const Rect paper = part("_paper").stageBounds();
+            const Rect art = seen(part("_setumei._art" + std::to_string(gift)));
+            const Rect caption = seen(part("_setumei._caption" + std::to_string(gift)));
+            const Rect advert = part("ad_450").stageBounds();
+            const Rect bezel = seen(part("symbol1"));
+            const Rect ok = seen(part("toOk"));
+            EXPECT_TRUE(apart(art, caption, 4)) << "the art and its caption";
+            EXPECT_TRUE(within(advert, bezel, 2)) << "the advert in its bezel";
+            EXPECT_DOUBLE_EQ(advert.width, 450);
+            const std::vector<std::pair<const char*, Rect>> parts{{"name", seen(part("_name_space"))},
+                                                                  {"effect", seen(part("_setumei"))},
+                                                                  {"value", seen(part("shitaji"))},
+                                                                  {"advert", bezel},
+                                                                  {"OK", ok}};
+            for (std::size_t one = 0; one < parts.size(); ++one) {
+                EXPECT_TRUE(within(parts[one].second, paper, room)) << parts[one].first << " inside the frame";
+                for (std::size_t other = one + 1; other < parts.size(); ++other) {
+                    EXPECT_TRUE(apart(parts[one].second, parts[other].second, room))
+                        << parts[one].first << " and " << parts[other].first;
+                }
+            }
+
+            // The popup and its gears stand below the whole header, and above the banner.
+            const double shift = (Main::getInstance()->displayHeight - Main::stageHeight) / 2.0;
+            const Rect plate = seen(part("_plate")).united(seen(part("_bristanes")));
+            for (const char* name : {"shoji_point_text", "toOption", "toHelp", "douga"}) {
+                EXPECT_TRUE(apart(plate, run.harness.find(std::string("header.") + name).stageBounds(), 4)) << name;
+            }
+            EXPECT_LE(plate.bottom(), Main::stageHeight + shift - 100) << "the banner";
+        }
+    }
 }
 
 } // namespace
