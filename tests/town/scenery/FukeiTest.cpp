@@ -1,12 +1,17 @@
 #include "town/scenery/Fukei.h"
 
 #include "platform/art/ArtLibrary.h"
+#include "platform/graphics/Renderer.h"
 #include "runtime/display/Stage.h"
 #include "system/StageFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vellmoor {
@@ -178,6 +183,85 @@ TEST_F(FukeiTest, TheLastRestorationsStayOnTheLastPageAndSwitchTheZoomPictures) 
 
     for (int level : {1, 3, 4, 6, 7, 12, 13, 16, 17}) {
         EXPECT_EQ(f._stage_check(level), (level - 1) / 3 + 1 > 5 ? 5 : (level - 1) / 3 + 1) << level;
+    }
+}
+
+/// How far the nearer page of a zoom covers each point of the screen, from 0 to 1: the zoom drawn with its farther
+/// page hidden, transparent where nothing else is drawn.
+class Coverage {
+public:
+    explicit Coverage(const Bitmap& drawn) : drawn(drawn) {}
+
+    [[nodiscard]] double at(int x, int y) const { return static_cast<double>(drawn.row(y)[x] >> 24) / 255; }
+
+    /// The longest straight run of pixels, along a row or a column, over which the cover changes from one pixel to
+    /// the next across the run by more than `step`: the edge of a picture, which shows as a box.
+    [[nodiscard]] int longestEdge(double step) const {
+        int longest = 0;
+        for (int y = 1; y < drawn.height(); ++y) {
+            for (int x = 0, run = 0; x < drawn.width(); ++x) {
+                run = std::abs(at(x, y) - at(x, y - 1)) > step ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        for (int x = 1; x < drawn.width(); ++x) {
+            for (int y = 0, run = 0; y < drawn.height(); ++y) {
+                run = std::abs(at(x, y) - at(x - 1, y)) > step ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+        }
+        return longest;
+    }
+
+    [[nodiscard]] double least() const {
+        double found = 1;
+        for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x) found = std::min(found, at(x, y));
+        return found;
+    }
+
+private:
+    const Bitmap& drawn;
+};
+
+TEST_F(FukeiTest, TheNearerPageOfEachZoomFadesIntoTheFartherWithoutTheEdgesOfItsPicture) {
+    // Each zoom lays the nearer page over the farther one. Where the zoom leaves or reaches the nearer page, that page
+    // covers the screen whole; on the frames between, it must melt into the farther page with no straight edge of its
+    // picture on screen. Seen: the scenery between the header and the footer of the tallest screen.
+    const Rect seen{0, 25, 640, 815};
+    auto zoom = std::make_shared<Clip>("TownZoom");
+    stage.content().addChild(zoom);
+    stage.settle();
+    Renderer renderer;
+    for (const char* pictures : {"_in1", "_in2"}) {
+        zoom->child<Node>("_in1").setVisible(pictures == std::string_view("_in1"));
+        zoom->child<Node>("_in2").setVisible(pictures == std::string_view("_in2"));
+        const auto& pairs = zoom->child<Container>(pictures).children();
+        for (int frame = 1; frame <= 81; ++frame) {
+            SCOPED_TRACE(std::string(pictures) + " frame " + std::to_string(frame));
+            zoom->stopAt(frame);
+            stage.settle();
+            const auto shown =
+                std::find_if(pairs.begin(), pairs.end(), [](const auto& pair) { return pair->visible(); });
+            ASSERT_NE(shown, pairs.end());
+            // Through the groups that only hold the zoom, down to its layers: the farther page first.
+            const Container* layers = dynamic_cast<const Container*>(shown->get());
+            while (layers && layers->children().size() == 1)
+                layers = dynamic_cast<const Container*>(layers->children().front().get());
+            ASSERT_TRUE(layers && layers->children().size() >= 2);
+            Node& farther = *layers->children().front();
+            farther.hide();
+            const Bitmap drawn = renderer.picture(stage.drawList(), seen);
+            farther.show();
+            const Coverage nearer(drawn);
+            // Frames 1, 22, 42 and 62 stand for the nearer page as the pager shows it (frames 21, 41 and 61 belong
+            // to the zoom before, whose farther page it is).
+            if (frame == 1 || (frame > 20 && frame % 20 == 2)) {
+                EXPECT_GT(nearer.least(), 0.99) << "the page covers the screen whole";
+            }
+            EXPECT_LT(nearer.longestEdge(0.1), 48)
+                << "a soft edge changes by far less than a tenth from pixel to pixel";
+        }
     }
 }
 
