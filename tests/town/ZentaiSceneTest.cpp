@@ -26,6 +26,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace vellmoor {
@@ -162,6 +164,47 @@ TEST_F(ZentaiSceneTest, TheNewestPagesStandClearOfTheButtonsOverThem) {
     }
 }
 
+TEST_F(ZentaiSceneTest, TheStreetsRestorationsStandClearOfTheControlsOnTheShortestScreen) {
+    // On 640 x 960 the charger (its button, gears and lamps), the page lamps and the zoom buttons stand at the foot
+    // of the third page. The train is taken along its whole track, since it crosses the screen.
+    struct Case {
+        int level;
+        bool zoomIn; // the page entered is the fourth: look back at the third
+    };
+    for (const Case c : {Case{7, false}, Case{8, false}, Case{9, false}, Case{10, true}}) {
+        SCOPED_TRACE(c.level);
+        enter(c.level, 1e12);
+        if (c.zoomIn) {
+            harness->tap(harness->pointOf("_zoomin._zoom1"));
+            harness->frames(50);
+        }
+        ASSERT_EQ(harness->describe("_zoomin._in._kyori").frame, 3) << "the third page is shown";
+        std::vector<std::pair<std::string, Rect>> controls;
+        for (const char* control : {"_charge._in1.charger", "_zoomin._in", "_zoomin._zoom1", "_zoomin._zoom2"}) {
+            const ObjectInfo info = harness->describe(control);
+            if (info.visible) controls.emplace_back(control, info.bounds);
+        }
+        ASSERT_GE(controls.size(), 2U);
+        const Rect train = harness->describe("_fukei.machine1.mikaihou").bounds;
+        const std::vector<std::pair<std::string, Rect>> parts{
+            {"the train's track", Rect{-1000, train.y, 3000, train.height}},
+            {"the station", harness->describe("_fukei.machine2.mikaihou").bounds},
+            {"the fountain", harness->describe("_fukei.machine3.mikaihou").bounds},
+            {"the waterway", harness->describe("_fukei.machine4.mikaihou").bounds},
+            {"the chimney", harness->describe("_fukei.machine5.mikaihou").bounds},
+        };
+        for (const auto& [part, drawn] : parts) {
+            for (const auto& [control, covering] : controls)
+                EXPECT_FALSE(overlaps(drawn, covering)) << part << " under " << control;
+        }
+        if (!c.zoomIn) {
+            const Rect meter = harness->describe("_charge._in2.enargy_checker").bounds;
+            EXPECT_GE(parts.back().second.y, meter.bottom()) << "the chimney's top under the meter";
+        }
+        harness.reset();
+    }
+}
+
 TEST_F(ZentaiSceneTest, AHiddenZoomButtonLeavesNothingOfItselfOnScreen) {
     enter(1, 1e12); // one page only: both zoom buttons hidden
     const auto& overlay = dynamic_cast<const Container&>(harness->find("_zoomin"));
@@ -222,7 +265,7 @@ TEST_F(ZentaiSceneTest, TheZoomShowsTheNewestPageWithItsUnrestoredPartsAsDarkAsT
     };
     const std::vector<Case> cases{
         {5, 2, {{530, 470, 100, 120}, {30, 420, 120, 110}}},   // the furnace and the television
-        {8, 3, {{88, 548, 18, 30}, {415, 230, 60, 80}}},       // the fountain's column and the chimney
+        {8, 3, {{149, 452, 12, 21}, {391, 217, 43, 58}}},      // the fountain's column and the chimney
         {11, 4, {{500, 380, 100, 120}, {260, 260, 120, 100}}}, // the windmill and the great gear
         {13, 5, {{240, 220, 160, 80}, {540, 390, 60, 100}}},   // the empty balloon and a folded wing
         {14, 5, {{240, 220, 160, 80}, {540, 390, 60, 100}}},
