@@ -38,6 +38,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -54,8 +55,9 @@ struct Copy {
     SaveValues values;
     /// The launch of the game that wrote it, counted from 1; 0 for a copy that a tool wrote while no game ran.
     int launch = 0;
-    /// The storage operation that put it in place.
+    /// The storage operation that put it in place, and the wall clock then.
     int operation = 0;
+    Milliseconds written = 0;
 };
 
 /// The system's calls, counted; from the chosen operation on, every call that would change the disk fails as an
@@ -88,6 +90,7 @@ public:
     int operations = 0;
     int launch = 0;
     std::vector<Copy> copies;
+    std::function<Milliseconds()> wallClock;
 
     [[nodiscard]] bool frozen() const { return refuseFrom != 0 && operations >= refuseFrom; }
 
@@ -107,6 +110,7 @@ private:
         copy.counter = std::get<std::int64_t>(copy.values.at("savelastIterator"));
         copy.launch = counting ? launch : 0;
         copy.operation = operations;
+        copy.written = wallClock ? wallClock() : 0;
         copies.push_back(std::move(copy));
     }
 
@@ -155,6 +159,7 @@ public:
             HarnessOptions{
                 .dataDir = folder.path, .seed = 3, .bundle = std::filesystem::current_path(), .files = &disk},
             gameEntry());
+        disk.wallClock = [this] { return harness->clock().wallTime(); };
     }
 
     /// Plays the session, up to the end or, when the disk refuses, to the end of the step in which it began to.
@@ -175,7 +180,8 @@ public:
     TempFolder folder;
     CrashingDisk disk;
     std::optional<Harness> harness;
-    std::vector<Milliseconds> launchedAt{0};
+    /// The moments at which the game came back, from a launch or from the background: where a time away is paid.
+    std::vector<Milliseconds> returns;
     const char* where = "";
     int framesRun = 0;
     bool verbose = std::getenv("VELLMOOR_CRASH_VERBOSE") != nullptr;
@@ -184,9 +190,13 @@ public:
 
     void launch() {
         ++disk.launch;
-        launchedAt.push_back(harness->clock().wallTime());
+        returns.push_back(harness->clock().wallTime());
         disk.counting = true;
         harness->launch();
+    }
+    void away(double seconds) {
+        harness->away(seconds);
+        returns.push_back(harness->clock().wallTime());
     }
     void quit() {
         harness->quit();
@@ -287,21 +297,26 @@ public:
             {"a quit", [this] { quit(); }},
             {"a richer save, by a tool",
              [this] {
-                 preset({{"shoji_point", 1e6},
-                         {"lv", all(0, 0)},
-                         {"tutorial_flg", std::int64_t{2}},
-                         {"review_flg", std::int64_t{1}},
-                         {"tassei_cnt", std::vector<double>{0, 199, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
                  auto levels = all(0, 0);
                  levels[1] = 24;
                  auto open = all(0, 0);
                  open[1] = 1;
-                 preset({{"lv", levels}, {"kaihouFlg", open}});
+                 // An empty gift bag: the next power room saves its refill before it pays the two hours away.
+                 preset({{"shoji_point", 1e6},
+                         {"lv", levels},
+                         {"kaihouFlg", open},
+                         {"tutorial_flg", std::int64_t{2}},
+                         {"review_flg", std::int64_t{1}},
+                         {"skill_stock", std::vector<std::int64_t>{}},
+                         {"tassei_cnt", std::vector<double>{0, 199, 0, 0, 0, 0, 0, 0, 0, 0, 0}}});
+                 harness->away(2 * 3600);
              }},
             {"the review popup",
              [this] {
                  launch();
                  throughTitle();
+                 // What the two hours earned comes first; the review request waits for it to close.
+                 ASSERT_TRUE(until([&] { return tapIfShown("houchi_pop._in.toOk"); }, 200)) << "no idle earnings";
                  ASSERT_TRUE(until([&] { return tapIfShown("review_pop.toClose"); }, 200)) << "no review popup";
                  frames(40);
                  closePopups();
@@ -393,13 +408,13 @@ public:
              }},
             {"a pause and a return within 900 s",
              [this] {
-                 harness->away(300);
+                 away(300);
                  frames(60);
                  closePopups();
              }},
             {"a return after 900 s, through the title",
              [this] {
-                 harness->away(1200);
+                 away(1200);
                  throughTitle();
                  closePopups();
                  tapRoom(10);
@@ -460,42 +475,117 @@ double spent(const Pro& pro, const SaveValues& before, const SaveValues& after) 
     return cost + number(after, "charge_point") - number(before, "charge_point");
 }
 
-/// What is wrong with the copy `after`, written after `before`, the copy `atLaunch` being the one that the launch
-/// which wrote it had loaded. Empty when nothing is.
-std::string audit(const Pro& pro, const Copy& before, const Copy& after, const Copy& atLaunch,
-                  Milliseconds launchedAt) {
+/// What a copy's levels produce: power per second with every bonus.
+struct Production {
+    double perSecond = 0;
+};
+
+/// What the audit of one copy found, and which of its checks could bite.
+struct Audit {
+    std::string faults;
+    /// Only production earned between the two copies, so that their clocks bound it.
+    bool productionBounded = false;
+    /// The copy's clock stood before the game's last return.
+    bool clockBeforeReturn = false;
+};
+
+/// What is wrong with the copy `after`, written after `before`. `atReturn` is the copy that stood when the game last
+/// came back before `after` was written, at `returnedAt`; `production` is what `after`'s levels make. Empty when
+/// nothing is wrong.
+Audit audit(const Pro& pro, const Copy& before, const Copy& after, const Copy& atReturn, Milliseconds returnedAt,
+            Production production) {
+    Audit result;
     std::ostringstream faults;
+    const SaveValues& was = before.values;
+    const SaveValues& is = after.values;
+
+    // A purchase is whole in every copy: a machine's level with its unlock, an unlock with the flags it raises.
+    bool anyUnlocked = false;
+    bool fifthOrLaterUnlocked = false;
     for (int n = 1; n <= 15; ++n) {
         const auto index = static_cast<std::size_t>(n);
-        if ((slot(after.values, "lv", index) > 0) != (slot(after.values, "kaihouFlg", index) != 0))
-            faults << " machine " << n << " at level " << slot(after.values, "lv", index) << " with unlock flag "
-                   << slot(after.values, "kaihouFlg", index) << ";";
+        const bool unlocked = slot(is, "kaihouFlg", index) != 0;
+        anyUnlocked = anyUnlocked || unlocked;
+        fifthOrLaterUnlocked = fifthOrLaterUnlocked || (unlocked && n >= 5);
+        if ((slot(is, "lv", index) > 0) != unlocked)
+            faults << " machine " << n << " at level " << slot(is, "lv", index) << " with unlock flag "
+                   << slot(is, "kaihouFlg", index) << ";";
     }
-    const double cost = spent(pro, before.values, after.values);
-    // Everything earned passes through the power-obtained counter, but for the tutorial's start, which takes the
-    // first-run power away and gives it back as its welcome gift.
-    double earned = counted(after.values, TasseiChecker::HouchiGet) - counted(before.values, TasseiChecker::HouchiGet);
-    const double welcome = number(before.values, "tutorial_flg") == 0 ? Pro::startingPower : 0;
-    earned += welcome;
-    const double was = number(before.values, "shoji_point");
-    const double is = number(after.values, "shoji_point");
+    if (anyUnlocked && number(is, "tutorial_flg") == 0) faults << " an unlock without the tutorial's step;";
+    if (fifthOrLaterUnlocked && number(is, "review_flg") == 0) faults << " an unlock without its review request;";
+
+    // Nothing that was bought goes again.
+    for (const char* key : {"lv", "kaihouFlg", "tassei_bonus", "fukkou_bonus"}) {
+        for (std::size_t index = 0; index < 16; ++index) {
+            if (slot(is, key, index) < slot(was, key, index))
+                faults << " " << key << "[" << index << "] fell from " << slot(was, key, index) << " to "
+                       << slot(is, key, index) << ";";
+        }
+    }
+    for (const char* key : {"skill_lv_esa", "skill_lv_houchi", "skill_lv_tap", "fukkou_lv"}) {
+        if (number(is, key) < number(was, key))
+            faults << " " << key << " fell from " << number(was, key) << " to " << number(is, key) << ";";
+    }
+
+    // The power, between its two bounds. Every income passes through the power-obtained counter (production, the
+    // time away, taps, gifts, videos), but the hours of production that some claims pay, which the session does not
+    // claim, and the tutorial's start, which takes the first-run power away and gives it back as its welcome gift.
+    const double cost = spent(pro, was, is);
+    const double counter = counted(is, TasseiChecker::HouchiGet) - counted(was, TasseiChecker::HouchiGet);
+    const double welcome = number(was, "tutorial_flg") == 0 ? Pro::startingPower : 0;
+    const double earned = counter + welcome;
+    const double powerWas = number(was, "shoji_point");
+    const double powerIs = number(is, "shoji_point");
     // The game's sums of doubles round by a part in 10^16 each, some thousands of them between two copies.
-    const double tolerance = 1e-12 * std::max({was, is, earned, cost, 1.0}) + 1;
-    if (is > was + earned - cost + tolerance)
-        faults << " power " << is << " above " << was << " + " << earned << " earned - " << cost
+    const double tolerance = 1e-12 * std::max({powerWas, powerIs, earned, cost, 1.0}) + 1;
+    if (powerIs > powerWas + earned - cost + tolerance)
+        faults << " power " << powerIs << " above " << powerWas << " + " << earned << " earned - " << cost
                << " spent: a purchase without its price;";
-    if (is < was - welcome - cost - tolerance)
-        faults << " power " << is << " below " << was << " - " << cost << " spent: a price without its purchase;";
-    const double incomeSinceLaunch =
-        counted(after.values, TasseiChecker::HouchiGet) - counted(atLaunch.values, TasseiChecker::HouchiGet);
-    if (after.launch != 0 && number(after.values, "timer") < static_cast<double>(launchedAt - second) &&
-        incomeSinceLaunch > tolerance)
-        faults << " clock " << number(after.values, "timer") << " before the launch at " << launchedAt << " with "
-               << incomeSinceLaunch << " earned since: the time away would be paid again;";
-    return faults.str();
+    if (powerIs < powerWas - welcome - cost - tolerance)
+        faults << " power " << powerIs << " below " << powerWas << " - " << cost
+               << " spent: a price without its purchase;";
+    // Where production alone earned (no tap, gift, video or claim came between the two copies), what it earned is
+    // bounded by the copies' clocks, whatever the counter says: production times the seconds the clock moved, a paid
+    // time away among them.
+    const bool productionOnly = counted(is, TasseiChecker::TapKaisu) == counted(was, TasseiChecker::TapKaisu) &&
+                                counted(is, TasseiChecker::GiftUsedAll) == counted(was, TasseiChecker::GiftUsedAll) &&
+                                counted(is, TasseiChecker::Douga) == counted(was, TasseiChecker::Douga) &&
+                                slot(is, "tassei_bonus", 1) == slot(was, "tassei_bonus", 1) &&
+                                number(was, "skill_energy_timer") == 0 && welcome == 0;
+    const double seconds = std::max(0.0, number(is, "timer") - number(was, "timer")) / 1000;
+    result.productionBounded = productionOnly && production.perSecond > 0;
+    if (productionOnly && powerIs > powerWas + production.perSecond * (seconds + 1) - cost + tolerance)
+        faults << " power " << powerIs << " above " << powerWas << " + " << production.perSecond << " a second for "
+               << seconds << " s - " << cost << " spent: more than production made;";
+
+    // A copy whose clock stands before the game's last return holds nothing earned since then: the time away that
+    // the return pays is never saved with the clock that would pay it again.
+    const double sinceReturn =
+        counted(is, TasseiChecker::HouchiGet) - counted(atReturn.values, TasseiChecker::HouchiGet);
+    result.clockBeforeReturn = number(is, "timer") < static_cast<double>(returnedAt - second);
+    if (result.clockBeforeReturn && sinceReturn > tolerance)
+        faults << " clock " << number(is, "timer") << " before the return at " << returnedAt << " with " << sinceReturn
+               << " earned since: the time away would be paid again;";
+    result.faults = faults.str();
+    return result;
 }
 
+/// Keeps the game's log lines of some four hundred launches out of the test's output, unless asked for.
+class QuietLog {
+public:
+    QuietLog() {
+        if (std::getenv("VELLMOOR_CRASH_VERBOSE") == nullptr) std::clog.rdbuf(nullptr);
+    }
+    ~QuietLog() { std::clog.rdbuf(kept); }
+    QuietLog(const QuietLog&) = delete;
+    QuietLog& operator=(const QuietLog&) = delete;
+
+private:
+    std::streambuf* kept = std::clog.rdbuf();
+};
+
 TEST(CrashAtEveryWrite, EveryCopyThatAKillLeavesIsAMomentThePlayerHad) {
+    const QuietLog quiet;
     Session whole(0);
     whole.play();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
@@ -514,6 +604,8 @@ TEST(CrashAtEveryWrite, EveryCopyThatAKillLeavesIsAMomentThePlayerHad) {
 
     int checked = 0;
     int pricesChecked = 0;
+    int productionBounded = 0;
+    int clocksBeforeReturn = 0;
     const int only = std::getenv("VELLMOOR_CRASH_AT") ? std::atoi(std::getenv("VELLMOOR_CRASH_AT")) : 0;
     for (int k = only != 0 ? only : 1; k <= (only != 0 ? only : operations); ++k) {
         Session run(k);
@@ -552,7 +644,7 @@ TEST(CrashAtEveryWrite, EveryCopyThatAKillLeavesIsAMomentThePlayerHad) {
         // The game starts on it.
         run.harness->launch();
         ASSERT_TRUE(run.until([&] { return run.harness->state().scene == "TitleScene"; }, 400)) << cut;
-        const Pro& pro = *Main::getInstance()->pro;
+        Pro& pro = *Main::getInstance()->pro;
         ASSERT_FALSE(pro.charge_kingaku.empty()) << cut;
 
         // The loaded copy beside the one before it.
@@ -562,20 +654,31 @@ TEST(CrashAtEveryWrite, EveryCopyThatAKillLeavesIsAMomentThePlayerHad) {
         // The first-run defaults are no purchase, and a tool's copy no moment of play.
         if (found != made.begin() && found->launch != 0 && number((found - 1)->values, "ini") != 0) {
             const Copy& before = *(found - 1);
-            auto first = found;
-            while (first != made.begin() && (first - 1)->launch == found->launch) --first;
-            const Copy& atLaunch = first == made.begin() ? *first : *(first - 1);
-            const std::string fault = audit(pro, before, *found, atLaunch, run.launchedAt.at(found->launch));
-            EXPECT_EQ(fault, "") << cut << ", copy " << counter << " after copy " << before.counter;
+            Milliseconds returnedAt = 0;
+            for (Milliseconds at : run.returns) {
+                if (at <= found->written) returnedAt = at;
+            }
+            auto atReturn = found;
+            while (atReturn != made.begin() && atReturn->written >= returnedAt) --atReturn;
+            const Production production{pro.g_point.productionPerSecond() * pro.g_point.bonus()};
+            const Audit report = audit(pro, before, *found, *atReturn, returnedAt, production);
+            EXPECT_EQ(report.faults, "") << cut << ", copy " << counter << " after copy " << before.counter;
+            productionBounded += report.productionBounded;
+            clocksBeforeReturn += report.clockBeforeReturn;
             if (spent(pro, before.values, found->values) > 1e-9 * number(found->values, "shoji_point")) ++pricesChecked;
         }
         run.harness->kill();
         ++checked;
     }
-    std::printf("crashed at %d operations; prices checked in %d of them\n", checked, pricesChecked);
+    std::printf("crashed at %d operations; in the copies that they left, prices checked in %d, power bounded by "
+                "production alone in %d, a clock before the game's return in %d\n",
+                checked, pricesChecked, productionBounded, clocksBeforeReturn);
     if (only == 0) {
         EXPECT_EQ(checked, operations);
+        // Each bound had copies to bite on.
         EXPECT_GT(pricesChecked, 0);
+        EXPECT_GT(productionBounded, 0);
+        EXPECT_GT(clocksBeforeReturn, 0);
     }
 }
 
