@@ -1,6 +1,6 @@
-// The game killed inside a write, at every storage operation in turn. One scripted session makes every kind of save
+// The game killed inside a write, at every storage operation in turn. One scripted game makes every kind of save
 // that the game has; a first run counts its storage operations (the writes, syncs, renames, folder syncs, the files
-// opened for writing and removed). Then, for each operation k, the session is played again on a fresh folder with the
+// opened for writing and removed). Then, for each operation k, the game is played again on a fresh folder with the
 // disk refusing everything from operation k on, as a kill there leaves it; the app is dropped without an event and
 // started again on what the disk holds. The copy that it loads must be a moment that the player had:
 //
@@ -14,7 +14,7 @@
 // - a copy whose clock stands before the launch that wrote it holds no income since that launch: a time away that is
 //   paid is never saved with the clock that would pay it again.
 //
-// VELLMOOR_CRASH_VERBOSE=1 prints the session's steps and copies; VELLMOOR_CRASH_AT=K crashes at operation K alone.
+// VELLMOOR_CRASH_VERBOSE=1 prints the game's steps and copies; VELLMOOR_CRASH_AT=K crashes at operation K alone.
 
 #include "model/economy/Pro.h"
 #include "model/economy/TasseiChecker.h"
@@ -150,10 +150,10 @@ std::vector<std::int64_t> all(std::int64_t value, std::size_t machines) {
     return levels;
 }
 
-/// The session: every kind of save that the game makes, on one data folder, from an empty one.
-class Session {
+/// The scripted game: every kind of save that the game makes, on one data folder, from an empty one.
+class ScriptedGame {
 public:
-    explicit Session(int refuseFrom) : disk(folder.path) {
+    explicit ScriptedGame(int refuseFrom) : disk(folder.path) {
         disk.refuseFrom = refuseFrom;
         harness.emplace(
             HarnessOptions{
@@ -162,7 +162,7 @@ public:
         disk.wallClock = [this] { return harness->clock().wallTime(); };
     }
 
-    /// Plays the session, up to the end or, when the disk refuses, to the end of the step in which it began to.
+    /// Plays the game, up to the end or, when the disk refuses, to the end of the step in which it began to.
     void play() {
         for (const auto& [what, step] : steps()) {
             if (disk.frozen()) return;
@@ -528,7 +528,7 @@ Audit audit(const Pro& pro, const Copy& before, const Copy& after, const Copy& a
     }
 
     // The power, between its two bounds. Every income passes through the power-obtained counter (production, the
-    // time away, taps, gifts, videos), but the hours of production that some claims pay, which the session does not
+    // time away, taps, gifts, videos), but the hours of production that some claims pay, which the game here does not
     // claim, and the tutorial's start, which takes the first-run power away and gives it back as its welcome gift.
     const double cost = spent(pro, was, is);
     const double counter = counted(is, TasseiChecker::HouchiGet) - counted(was, TasseiChecker::HouchiGet);
@@ -586,12 +586,12 @@ private:
 
 TEST(CrashAtEveryWrite, EveryCopyThatAKillLeavesIsAMomentThePlayerHad) {
     const QuietLog quiet;
-    Session whole(0);
+    ScriptedGame whole(0);
     whole.play();
     ASSERT_FALSE(::testing::Test::HasFatalFailure());
     const int operations = whole.disk.operations;
-    ASSERT_GT(operations, 100) << "the session saves less than it should";
-    std::printf("the session: %d storage operations, %zu copies\n", operations, whole.disk.copies.size());
+    ASSERT_GT(operations, 100) << "the game saves less than it should";
+    std::printf("the scripted game: %d storage operations, %zu copies\n", operations, whole.disk.copies.size());
     if (whole.verbose) {
         for (const Copy& copy : whole.disk.copies)
             std::printf("copy %3lld at operation %3d, launch %d: power %g, lv[1] %lld, kaihouFlg[1] %lld, ini %g, "
@@ -608,16 +608,16 @@ TEST(CrashAtEveryWrite, EveryCopyThatAKillLeavesIsAMomentThePlayerHad) {
     int clocksBeforeReturn = 0;
     const int only = std::getenv("VELLMOOR_CRASH_AT") ? std::atoi(std::getenv("VELLMOOR_CRASH_AT")) : 0;
     for (int k = only != 0 ? only : 1; k <= (only != 0 ? only : operations); ++k) {
-        Session run(k);
+        ScriptedGame run(k);
         run.play();
-        ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "the session with the disk refusing from operation " << k;
-        ASSERT_TRUE(run.disk.frozen()) << "operation " << k << " never came: the session is not the same twice";
+        ASSERT_FALSE(::testing::Test::HasFatalFailure()) << "the game with the disk refusing from operation " << k;
+        ASSERT_TRUE(run.disk.frozen()) << "operation " << k << " never came: the game is not the same twice";
         const std::string cut = std::string("cut at operation ") + std::to_string(k) + " (" + run.where + ")";
         if (run.harness->running()) run.harness->kill();
         run.disk.counting = false;
 
         // What the next start loads, opened on a copy of the folder so that the game's own start finds the disk
-        // as the kill left it; and the copies that the session had put in place by then.
+        // as the kill left it; and the copies that the game had put in place by then.
         const std::vector<Copy>& made = run.disk.copies;
         if (made.empty()) {
             // Cut before the first copy was in place: nothing was played, and the next start is a first one.

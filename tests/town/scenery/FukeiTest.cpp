@@ -241,24 +241,23 @@ TEST_F(FukeiTest, TheNearerPageOfEachZoomFadesIntoTheFartherWithoutTheEdgesOfIts
             SCOPED_TRACE(std::string(pictures) + " frame " + std::to_string(frame));
             zoom->stopAt(frame);
             stage.settle();
-            const auto shown =
-                std::find_if(pairs.begin(), pairs.end(), [](const auto& pair) { return pair->visible(); });
+            const auto shown = std::find_if(pairs.begin(), pairs.end(), [](const auto& pair) { return pair->shown(); });
             ASSERT_NE(shown, pairs.end());
             // Through the groups that only hold the zoom, down to its layers: the farther page first.
             const Container* layers = dynamic_cast<const Container*>(shown->get());
             while (layers && layers->children().size() == 1)
                 layers = dynamic_cast<const Container*>(layers->children().front().get());
             ASSERT_TRUE(layers && layers->children().size() >= 2);
+            // Frames 1, 21, 41, 61 and 81 are the pages as the pager shows them, where a zoom leaves or reaches one.
+            if (frame % 20 == 1) {
+                EXPECT_GT(Coverage(renderer.picture(stage.drawList(), seen)).least(), 0.99)
+                    << "the page covers the screen whole";
+            }
             Node& farther = *layers->children().front();
             farther.hide();
             const Bitmap drawn = renderer.picture(stage.drawList(), seen);
             farther.show();
             const Coverage nearer(drawn);
-            // Frames 1, 22, 42 and 62 stand for the nearer page as the pager shows it (frames 21, 41 and 61 belong
-            // to the zoom before, whose farther page it is).
-            if (frame == 1 || (frame > 20 && frame % 20 == 2)) {
-                EXPECT_GT(nearer.least(), 0.99) << "the page covers the screen whole";
-            }
             EXPECT_LT(nearer.longestEdge(0.1), 48)
                 << "a soft edge changes by far less than a tenth from pixel to pixel";
         }
