@@ -164,42 +164,69 @@ TEST_F(ZentaiSceneTest, TheNewestPagesStandClearOfTheButtonsOverThem) {
     }
 }
 
-TEST_F(ZentaiSceneTest, TheStreetsRestorationsStandClearOfTheControlsOnTheShortestScreen) {
+TEST_F(ZentaiSceneTest, EachPagesRestorationsStandClearOfTheControlsOnTheShortestScreen) {
     // On 640 x 960 the charger (its button, gears and lamps), the page lamps and the zoom buttons stand at the foot
-    // of the third page. The train is taken along its whole track, since it crosses the screen.
+    // of every page. Each page is seen as the newest one, with only the zoom-in button, and from the page after it,
+    // with the zoom-out button too. The train is taken along its whole track, since it crosses the screen.
+    struct Part {
+        const char* what;
+        const char* path;
+        bool underMeter; // its top stands below the meter
+    };
+    const std::vector<Part> cellar{{"the bulbs", "_fukei.machine1.mikaihou", false},
+                                   {"the boiler", "_fukei.machine2.mikaihou", false},
+                                   {"the magnet arm and its belt", "_fukei.machine3.mikaihou", false}};
+    const std::vector<Part> hall{{"the projector", "_fukei.machine1.mikaihou", false},
+                                 {"the furnace", "_fukei.machine2.mikaihou", false},
+                                 {"the television", "_fukei.machine3.mikaihou", false}};
+    const std::vector<Part> street{{"the station", "_fukei.machine2.mikaihou", false},
+                                   {"the fountain", "_fukei.machine3.mikaihou", false},
+                                   {"the waterway", "_fukei.machine4.mikaihou", false},
+                                   {"the chimney", "_fukei.machine5.mikaihou", true}};
+    const std::vector<Part> square{{"the clock tower", "_fukei.machine1.mikaihou", true},
+                                   {"the windmill", "_fukei.machine2.mikaihou", true},
+                                   {"the great gear", "_fukei.machine3.mikaihou", true}};
     struct Case {
         int level;
-        bool zoomIn; // the page entered is the fourth: look back at the third
+        bool zoomIn; // the next page is the newest: look back at this one
+        int page;
+        const std::vector<Part>* parts;
     };
-    for (const Case c : {Case{7, false}, Case{8, false}, Case{9, false}, Case{10, true}}) {
+    for (const Case& c :
+         {Case{2, false, 1, &cellar}, Case{4, true, 1, &cellar}, Case{5, false, 2, &hall}, Case{7, true, 2, &hall},
+          Case{7, false, 3, &street}, Case{8, false, 3, &street}, Case{9, false, 3, &street},
+          Case{10, true, 3, &street}, Case{11, false, 4, &square}, Case{13, true, 4, &square}}) {
         SCOPED_TRACE(c.level);
         enter(c.level, 1e12);
         if (c.zoomIn) {
             harness->tap(harness->pointOf("_zoomin._zoom1"));
             harness->frames(50);
         }
-        ASSERT_EQ(harness->describe("_zoomin._in._kyori").frame, 3) << "the third page is shown";
+        ASSERT_EQ(harness->describe("_zoomin._in._kyori").frame, c.page);
         std::vector<std::pair<std::string, Rect>> controls;
         for (const char* control : {"_charge._in1.charger", "_zoomin._in", "_zoomin._zoom1", "_zoomin._zoom2"}) {
             const ObjectInfo info = harness->describe(control);
             if (info.visible) controls.emplace_back(control, info.bounds);
         }
-        ASSERT_GE(controls.size(), 2U);
-        const Rect train = harness->describe("_fukei.machine1.mikaihou").bounds;
-        const std::vector<std::pair<std::string, Rect>> parts{
-            {"the train's track", Rect{-1000, train.y, 3000, train.height}},
-            {"the station", harness->describe("_fukei.machine2.mikaihou").bounds},
-            {"the fountain", harness->describe("_fukei.machine3.mikaihou").bounds},
-            {"the waterway", harness->describe("_fukei.machine4.mikaihou").bounds},
-            {"the chimney", harness->describe("_fukei.machine5.mikaihou").bounds},
-        };
+        ASSERT_GE(controls.size(), c.zoomIn ? 3U : 2U) << "the zoom-out button among them when looking back";
+        std::vector<std::pair<std::string, Rect>> parts;
+        if (c.page == 3) {
+            const Rect train = harness->describe("_fukei.machine1.mikaihou").bounds;
+            parts.emplace_back("the train's track", Rect{-1000, train.y, 3000, train.height});
+        }
+        for (const Part& part : *c.parts) parts.emplace_back(part.what, harness->describe(part.path).bounds);
         for (const auto& [part, drawn] : parts) {
             for (const auto& [control, covering] : controls)
                 EXPECT_FALSE(overlaps(drawn, covering)) << part << " under " << control;
         }
         if (!c.zoomIn) {
             const Rect meter = harness->describe("_charge._in2.enargy_checker").bounds;
-            EXPECT_GE(parts.back().second.y, meter.bottom()) << "the chimney's top under the meter";
+            for (const Part& part : *c.parts) {
+                if (part.underMeter) {
+                    EXPECT_GE(harness->describe(part.path).bounds.y, meter.bottom())
+                        << part.what << "'s top under the meter";
+                }
+            }
         }
         harness.reset();
     }
@@ -264,10 +291,10 @@ TEST_F(ZentaiSceneTest, TheZoomShowsTheNewestPageWithItsUnrestoredPartsAsDarkAsT
         std::vector<Rect> dark;
     };
     const std::vector<Case> cases{
-        {5, 2, {{530, 470, 100, 120}, {30, 420, 120, 110}}},   // the furnace and the television
-        {8, 3, {{149, 452, 12, 21}, {391, 217, 43, 58}}},      // the fountain's column and the chimney
-        {11, 4, {{500, 380, 100, 120}, {260, 260, 120, 100}}}, // the windmill and the great gear
-        {13, 5, {{240, 220, 160, 80}, {540, 390, 60, 100}}},   // the empty balloon and a folded wing
+        {5, 2, {{530, 386, 100, 120}, {30, 420, 120, 110}}}, // the furnace and the television
+        {8, 3, {{149, 452, 12, 21}, {391, 217, 43, 58}}},    // the fountain's column and the chimney
+        {11, 4, {{464, 338, 80, 96}, {272, 242, 96, 80}}},   // the windmill and the great gear
+        {13, 5, {{240, 220, 160, 80}, {540, 390, 60, 100}}}, // the empty balloon and a folded wing
         {14, 5, {{240, 220, 160, 80}, {540, 390, 60, 100}}},
     };
     Renderer renderer;
