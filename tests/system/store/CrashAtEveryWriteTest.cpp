@@ -28,6 +28,7 @@
 #include "system/store/MyFileObject.h"
 #include "system/store/ToolValues.h"
 
+#include "../../support/SaveReads.h"
 #include "../../support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -117,37 +118,8 @@ private:
     std::filesystem::path folder;
 };
 
-double number(const SaveValues& save, const std::string& key) {
-    const auto found = save.find(key);
-    if (found == save.end()) return 0;
-    if (const auto* value = std::get_if<double>(&found->second)) return *value;
-    if (const auto* value = std::get_if<std::int64_t>(&found->second)) return static_cast<double>(*value);
-    return 0;
-}
-
-std::int64_t slot(const SaveValues& save, const std::string& key, std::size_t index) {
-    const auto found = save.find(key);
-    if (found == save.end()) return 0;
-    if (const auto* values = std::get_if<std::vector<std::int64_t>>(&found->second))
-        return index < values->size() ? (*values)[index] : 0;
-    if (const auto* values = std::get_if<std::vector<double>>(&found->second))
-        return index < values->size() ? static_cast<std::int64_t>((*values)[index]) : 0;
-    return 0;
-}
-
 double counted(const SaveValues& save, int category) {
-    const auto found = save.find("tassei_cnt");
-    if (found == save.end()) return 0;
-    const auto* values = std::get_if<std::vector<double>>(&found->second);
-    return values != nullptr && static_cast<std::size_t>(category) < values->size()
-               ? (*values)[static_cast<std::size_t>(category)]
-               : 0;
-}
-
-std::vector<std::int64_t> all(std::int64_t value, std::size_t machines) {
-    std::vector<std::int64_t> levels(16, 0);
-    for (std::size_t n = 1; n <= machines; ++n) levels[n] = value;
-    return levels;
+    return cell(save, "tassei_cnt", static_cast<std::size_t>(category));
 }
 
 /// The scripted game: every kind of save that the game makes, on one data folder, from an empty one.
@@ -267,6 +239,13 @@ public:
             frames(10);
         }
     }
+    /// Holds the town's charge button for that many frames, pouring power into the gauge.
+    void holdCharger(int count) {
+        const Point charger = harness->pointOf("toCharge._in");
+        harness->press(charger);
+        frames(count);
+        harness->release(charger);
+    }
     void tapRoom(int count) {
         for (int i = 0; i < count; ++i) {
             harness->tap({320, 300});
@@ -297,9 +276,9 @@ public:
             {"a quit", [this] { quit(); }},
             {"a richer save, by a tool",
              [this] {
-                 auto levels = all(0, 0);
+                 std::vector<std::int64_t> levels(16, 0);
                  levels[1] = 24;
-                 auto open = all(0, 0);
+                 std::vector<std::int64_t> open(16, 0);
                  open[1] = 1;
                  // An empty gift bag: the next power room saves its refill before it pays the two hours away.
                  preset({{"shoji_point", 1e6},
@@ -390,10 +369,7 @@ public:
              [this] {
                  tap("footer.btn_all.toRobot");
                  expectScene("ZentaiScene");
-                 const Point charger = harness->pointOf("toCharge._in");
-                 harness->press(charger);
-                 frames(200);
-                 harness->release(charger);
+                 holdCharger(200);
                  // The bonus popup's button takes a tap once it has faded in.
                  ASSERT_TRUE(until(
                      [&] {
@@ -434,10 +410,7 @@ public:
                  closePopups();
                  tap("footer.btn_all.toRobot");
                  expectScene("ZentaiScene");
-                 const Point charger = harness->pointOf("toCharge._in");
-                 harness->press(charger);
-                 frames(300);
-                 harness->release(charger);
+                 holdCharger(300);
                  ASSERT_TRUE(until([&] { return in("EndingScene"); }, 2000)) << "no ending";
                  for (int i = 0; i < 100 && harness->state().scene == "EndingScene"; ++i) {
                      frames(40);
@@ -475,11 +448,6 @@ double spent(const Pro& pro, const SaveValues& before, const SaveValues& after) 
     return cost + number(after, "charge_point") - number(before, "charge_point");
 }
 
-/// What a copy's levels produce: power per second with every bonus.
-struct Production {
-    double perSecond = 0;
-};
-
 /// What the audit of one copy found, and which of its checks could bite.
 struct Audit {
     std::string faults;
@@ -489,11 +457,10 @@ struct Audit {
     bool clockBeforeReturn = false;
 };
 
-/// What is wrong with the copy `after`, written after `before`. `atReturn` is the copy that stood when the game last
-/// came back before `after` was written, at `returnedAt`; `production` is what `after`'s levels make. Empty when
-/// nothing is wrong.
+/// Audits the copy `after`, written after `before`. `atReturn` is the copy that stood when the game last came back
+/// before `after` was written, at `returnedAt`; `perSecond` is what `after`'s levels make, every bonus included.
 Audit audit(const Pro& pro, const Copy& before, const Copy& after, const Copy& atReturn, Milliseconds returnedAt,
-            Production production) {
+            double perSecond) {
     Audit result;
     std::ostringstream faults;
     const SaveValues& was = before.values;
@@ -553,10 +520,10 @@ Audit audit(const Pro& pro, const Copy& before, const Copy& after, const Copy& a
                                 slot(is, "tassei_bonus", 1) == slot(was, "tassei_bonus", 1) &&
                                 number(was, "skill_energy_timer") == 0 && welcome == 0;
     const double seconds = std::max(0.0, number(is, "timer") - number(was, "timer")) / 1000;
-    result.productionBounded = productionOnly && production.perSecond > 0;
-    if (productionOnly && powerIs > powerWas + production.perSecond * (seconds + 1) - cost + tolerance)
-        faults << " power " << powerIs << " above " << powerWas << " + " << production.perSecond << " a second for "
-               << seconds << " s - " << cost << " spent: more than production made;";
+    result.productionBounded = productionOnly && perSecond > 0;
+    if (productionOnly && powerIs > powerWas + perSecond * (seconds + 1) - cost + tolerance)
+        faults << " power " << powerIs << " above " << powerWas << " + " << perSecond << " a second for " << seconds
+               << " s - " << cost << " spent: more than production made;";
 
     // A copy whose clock stands before the game's last return holds nothing earned since then: the time away that
     // the return pays is never saved with the clock that would pay it again.
@@ -660,8 +627,9 @@ TEST(CrashAtEveryWrite, EveryCopyThatAKillLeavesIsAMomentThePlayerHad) {
             }
             auto atReturn = found;
             while (atReturn != made.begin() && atReturn->written >= returnedAt) --atReturn;
-            const Production production{pro.g_point.productionPerSecond() * pro.g_point.bonus()};
-            const Audit report = audit(pro, before, *found, *atReturn, returnedAt, production);
+            // The game started on the copy produces at its levels and bonuses.
+            const double perSecond = pro.g_point.productionPerSecond() * pro.g_point.bonus();
+            const Audit report = audit(pro, before, *found, *atReturn, returnedAt, perSecond);
             EXPECT_EQ(report.faults, "") << cut << ", copy " << counter << " after copy " << before.counter;
             productionBounded += report.productionBounded;
             clocksBeforeReturn += report.clockBeforeReturn;

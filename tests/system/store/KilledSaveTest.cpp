@@ -5,6 +5,8 @@
 #include "powerroom/PowerRoomRun.h"
 #include "system/store/ToolValues.h"
 
+#include "../../support/SaveReads.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -20,16 +22,6 @@ SaveValues onDevice(const PowerRoomRun& run) {
     const ObjectRead read = FolderStorage(run.folder.path).readObject("dova_prim");
     EXPECT_TRUE(read.ok());
     return toSaveValues(read.object);
-}
-
-double number(const SaveValues& save, const std::string& key) {
-    const SaveValue& value = save.at(key);
-    return std::holds_alternative<double>(value) ? std::get<double>(value)
-                                                 : static_cast<double>(std::get<std::int64_t>(value));
-}
-
-std::int64_t slot(const SaveValues& save, const std::string& key, std::size_t index) {
-    return std::get<std::vector<std::int64_t>>(save.at(key)).at(index);
 }
 
 std::int64_t integer(const SaveValues& save, const std::string& key) {
