@@ -41,8 +41,11 @@ void BaseInterAdMC::watchTouches(bool on) {
     pressWatch.disconnect();
     moveWatch.disconnect();
     if (!on) return;
-    pressWatch = main.listen(PointerEvent::press, [this](const PointerEvent&) { _sawatta(); });
-    moveWatch = main.listen(PointerEvent::move, [this](const PointerEvent&) { _sawatta(); });
+    // The stage, not the app root: a touch that nothing under it takes is sent on the stage alone, and every other
+    // touch bubbles up to it, so the stage hears them all, the platform's overlay and the edges beyond the app too.
+    auto& stage = Stage::current();
+    pressWatch = stage.listen(PointerEvent::press, [this](const PointerEvent&) { _sawatta(); });
+    moveWatch = stage.listen(PointerEvent::move, [this](const PointerEvent&) { _sawatta(); });
 }
 
 void BaseInterAdMC::setSceneChangeOn(bool on) {

@@ -1,5 +1,6 @@
 // The interstitial's idle and time rules on the real shell, frame by frame and second by second, and the tenth of
-// the income that production credits while it shows.
+// the income that production credits while it shows; and, in the real game, the touches anywhere in each main scene
+// that hold the idle look back.
 
 #include "ads/AdManager.h"
 #include "ads/BaseInterAdMC.h"
@@ -14,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace vellmoor {
 namespace {
@@ -111,6 +114,111 @@ TEST_F(InterstitialRulesTest, ASwitchShowsItOnlyMoreThanTwoMinutesAfterTheLastCl
         EXPECT_EQ(showing(), shows) << seconds << " s after the last close";
         main().adManager->_stop_interAdMC();
         settle();
+    }
+}
+
+/// The real game from its title, with three machines running and the tutorial done.
+class IdleTouchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        HarnessOptions options;
+        options.dataDir = data.path;
+        options.bundle = std::filesystem::current_path();
+        harness = std::make_unique<Harness>(options, gameEntry());
+        std::vector<std::int64_t> unlocked(16, 0), levels(16, 0);
+        for (const int machine : {1, 2, 3}) {
+            unlocked[machine] = 1;
+            levels[machine] = 10;
+        }
+        harness->preset({{"tutorial_flg", std::int64_t{2}}, {"kaihouFlg", unlocked}, {"lv", levels}});
+        harness->launch();
+        enter("GameScene");
+    }
+
+    /// Frames until the scene has started and its cover has opened, closing a switch's interstitial on the way.
+    void enter(const std::string& scene) {
+        for (int frame = 0; frame < 1000; ++frame) {
+            harness->frames(1);
+            if (showing()) closeIt();
+            const auto state = harness->state();
+            if (state.scene == scene && state.started && !main().sceneController->switching()) break;
+        }
+        ASSERT_EQ(harness->state().scene, scene);
+        harness->frames(30);
+        if (showing()) closeIt();
+    }
+
+    void closeIt() { harness->tap(harness->pointOf("/InterAdMC.close_btn")); }
+
+    [[nodiscard]] Main& main() const { return *Main::getInstance(); }
+    [[nodiscard]] bool showing() const { return main().adManager->_is_disp_interAdMC(); }
+
+    TempFolder data;
+    std::unique_ptr<Harness> harness;
+};
+
+TEST_F(IdleTouchTest, EveryTouchAnywhereInEachMainSceneHoldsTheIdleLookBackForAFullMinute) {
+    struct Place {
+        Point at;
+        const char* what;
+    };
+    struct Room {
+        const char* scene;
+        const char* tab; // the footer's button that leads there
+        std::vector<Place> places;
+    };
+    std::vector<Place> scenery;
+    for (const double y : {200, 300, 400, 500, 600})
+        for (const double x : {80, 320, 560}) scenery.push_back({{x, y}, "the town's scenery"});
+    scenery.push_back({{320, 40}, "the power display"});
+    scenery.push_back({{240, 800}, "the footer's own tab, a button that takes no tap here"});
+    const std::vector<Room> rooms{
+        {"GameScene",
+         nullptr,
+         {{{320, 40}, "the power display"},
+          {{320, 95}, "the income line"},
+          {{320, 760}, "the footer between its buttons"},
+          {{10, 10}, "the top-left corner"},
+          {{5, 480}, "the left edge"},
+          {{635, 955}, "the bottom-right corner, on the banner"},
+          {{320, 300}, "the tap field"},
+          {{80, 800}, "the footer's own tab, a button"},
+          {{-40, 480}, "beyond the stage"}}},
+        {"ZentaiScene", "footer.btn_all.toRobot", scenery},
+        {"TasseiScene",
+         "footer.btn_all.toTassei",
+         {{{320, 160}, "the top row"},
+          {{5, 480}, "the left edge"},
+          {{320, 95}, "the income line"},
+          {{200, 280}, "a goal's text"},
+          {{400, 800}, "the footer's own tab"}}},
+    };
+    for (const auto& room : rooms) {
+        if (room.tab) {
+            harness->tap(harness->pointOf(room.tab));
+            enter(room.scene);
+        }
+        for (const auto& place : room.places) {
+            for (const bool press : {true, false}) {
+                SCOPED_TRACE(std::string(room.scene) + ", " + (press ? "a press on " : "a move over ") + place.what);
+                // Closing a look leaves the count at 0: a touch that did not restart it would bring the look
+                // back a hundred frames early.
+                harness->frames(100);
+                if (press) {
+                    harness->press(place.at);
+                    harness->release(place.at);
+                } else {
+                    harness->move(place.at);
+                }
+                harness->frames(1199);
+                EXPECT_FALSE(showing());
+                harness->frames(1);
+                ASSERT_TRUE(showing()) << "a minute of frames after the last touch";
+                EXPECT_EQ(main().adManager->interAdMC->houtiDisp, 1);
+                closeIt();
+                ASSERT_FALSE(showing());
+            }
+        }
     }
 }
 

@@ -149,12 +149,14 @@ TEST_F(EventsTest, AHandlerMayRemoveListenersAndObjectsItsOwnIncludedInTheMiddle
         heard += "outer@" + event.target->name() + " ";
         third.disconnect();
     });
+    stage.setName("stage");
+    auto atTheTop = note(stage, PointerEvent::press);
     const Weak<> innerLife(*inner);
     tap({50, 50});
-    EXPECT_EQ(heard, "first outer@inner ") << "the ancestors that it had when the event was sent";
+    EXPECT_EQ(heard, "first outer@inner stage:press@inner ") << "the ancestors that it had when the event was sent";
     EXPECT_FALSE(innerLife) << "freed once the event was over";
     tap({50, 50});
-    EXPECT_EQ(heard, "first outer@inner ");
+    EXPECT_EQ(heard, "first outer@inner stage:press@inner stage:press@stage ") << "the stage hears every press";
 }
 
 TEST_F(EventsTest, AppEventsAreSentAndBubbleTheSameWay) {

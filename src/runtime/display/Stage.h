@@ -45,7 +45,8 @@ public:
     /// One frame, but for the drawing, settled at the end. Nothing at frame rate 0. Timers are not fired here: the
     /// host calls `timers.fire()` as well, at any frame rate.
     void advance();
-    /// A press, release or move, sent on whatever takes input there, or else on the stage. Settled at the end.
+    /// A press, release or move, sent on whatever takes input there, or else on the stage. Either way it reaches the
+    /// stage, where a listener hears every one. Settled at the end.
     void pointer(std::string_view type, Point position);
     /// Each object under the pointer hears it leave, then `onPointerGone` runs. Settled at the end.
     void pointerGone();
