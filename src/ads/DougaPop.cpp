@@ -84,7 +84,6 @@ void DougaPop::_douga_kanryo() {
     closeLook.stopAt(secondLook);
     open();
     closeOnTap(toClose);
-    main().pro->_douga_saisei();
     bachibachi.show();
     bachibachi.playFrom(1);
     _get_money.setMarkup(_get_money_str);

@@ -22,7 +22,7 @@ public:
     void _set();
     /// Opens the look that says no video is ready; the watch button does not react.
     void _ng_set();
-    /// Reopens in the done look with the amount of the last offer, and counts the video for the achievements.
+    /// Reopens in the done look with the amount of the last offer.
     void _douga_kanryo();
     /// Closes it, only while it rests open.
     void _chudan();

@@ -1,9 +1,11 @@
 // The video offer in a real main scene: the header's video button opens it, a watched house film pays the offer
-// once and starts the wait, and a stopped one pays nothing and closes the offer.
+// once and starts the wait, a stopped one pays nothing and closes the offer, and a film that outlives its scene still
+// pays once, wherever it ends.
 
 #include "ads/DougaPop.h"
 #include "ads/VideoRewards.h"
 #include "model/economy/Pro.h"
+#include "model/economy/TasseiChecker.h"
 #include "model/tassei/TasseiScene.h"
 #include "platform/headless/Harness.h"
 #include "runtime/display/Clip.h"
@@ -57,6 +59,9 @@ protected:
     [[nodiscard]] Main& main() const { return *Main::getInstance(); }
     [[nodiscard]] DougaPop& popup() { return dynamic_cast<DougaPop&>(harness->find("douga_pop")); }
     [[nodiscard]] double waitStart() const { return main().so->keys().get(DoubleKey::douga_backTime); }
+    [[nodiscard]] double videosCounted() const {
+        return main().so->keys().vector(DoubleVectorKey::tassei_cnt)[TasseiChecker::Douga];
+    }
 
     TempFolder data;
     std::unique_ptr<Harness> harness;
@@ -87,6 +92,7 @@ TEST_F(VideoPopupTest, AWatchedFilmPaysTheOfferOnceAndStartsTheWait) {
     EXPECT_EQ(popup().clip("_in.symbol1").frame(), 2);
     EXPECT_FALSE(popup().clip("_in.toShicho").visible());
     EXPECT_NE(waitStart(), before) << "the wait starts again";
+    EXPECT_EQ(videosCounted(), 1);
 
     harness->tap(harness->pointOf("douga_pop._in.toClose"));
     harness->frames(40); // the popup and its backdrop close
@@ -149,21 +155,62 @@ TEST_F(VideoPopupTest, AStoppedFilmPaysNothingAndClosesTheOffer) {
     EXPECT_LT(harness->state().power - power, reward / 10);
 }
 
-TEST_F(VideoPopupTest, AFilmThatOutlivesItsSceneEndsWithoutCallingIntoIt) {
+/// Where a film started in a scene ends, after a long absence has restarted the game under it.
+enum class FilmEnd {
+    underTheCover, // the switch to the title has begun: no scene stands, the one that asked is removed
+    inTheNextScene // the scene that asked is freed and another main scene stands
+};
+
+class FilmOutlivingItsScene : public VideoPopupTest, public ::testing::WithParamInterface<FilmEnd> {};
+
+TEST_P(FilmOutlivingItsScene, PaysOnceThroughTheModelStartsTheWaitAndIsSaved) {
     openOffer();
+    const double seconds = popup()._get_douga_byou();
     harness->tap(harness->pointOf("douga_pop._in.toShicho"));
     ASSERT_TRUE(harness->state().video);
-    // Away long enough for the return to restart at the title: the scene that asked for the film is torn down.
-    harness->away(1000);
-    harness->frames(60);
+    if (GetParam() == FilmEnd::underTheCover) {
+        harness->frames(20 * 11); // the countdown ends, then the player goes away
+        harness->away(1000);
+        ASSERT_TRUE(main().sceneController->switching());
+        ASSERT_EQ(main().sceneController->currentScene(), nullptr);
+    } else {
+        harness->away(1000);
+        harness->frames(60);
+        ASSERT_TRUE(harness->state().started) << "a new scene stands under the film";
+        harness->frames(20 * 11);
+    }
     ASSERT_TRUE(harness->state().video);
-    harness->frames(20 * 11);
-    const auto power = harness->state().power;
+    const double power = harness->state().power;
+    const double reward = main().pro->_douga_point_keisan(seconds);
+    ASSERT_GT(reward, 0);
+
     harness->tap(harness->pointOf("/HouseFilm.close_btn"));
-    harness->frames(20);
     EXPECT_FALSE(harness->state().video);
-    EXPECT_LT(harness->state().power - power, main().pro->_douga_point_keisan(7200)) << "the offer went with its scene";
+    EXPECT_DOUBLE_EQ(harness->state().power - power, reward);
+    EXPECT_NEAR(waitStart(), double(harness->clock().wallTime()), 1) << "the wait starts when the film ends";
+    EXPECT_EQ(videosCounted(), 1);
+
+    harness->frames(60);
+    ASSERT_TRUE(harness->state().started);
+    EXPECT_EQ(harness->describe("header.douga._in").frame, 2) << "the header counts the wait down";
+    EXPECT_LT(harness->state().power - power, reward * 1.5) << "paid once";
+
+    // Saved as any reward is: by the flush of the next pause.
+    const double wait = waitStart();
+    const double held = harness->state().power;
+    harness->away(10);
+    harness->kill();
+    harness->launch();
+    harness->frames(60);
+    EXPECT_EQ(waitStart(), wait);
+    EXPECT_EQ(videosCounted(), 1);
+    EXPECT_GE(harness->state().power, held);
 }
+
+INSTANTIATE_TEST_SUITE_P(Ends, FilmOutlivingItsScene,
+                         ::testing::Values(FilmEnd::underTheCover, FilmEnd::inTheNextScene), [](const auto& info) {
+                             return info.param == FilmEnd::underTheCover ? "UnderTheLoadingCover" : "InTheNextScene";
+                         });
 
 } // namespace
 } // namespace vellmoor

@@ -179,8 +179,7 @@ void Header::countdownStep() {
 }
 
 void Header::douga_reset() {
-    back_time = main.pro->PlayTimer;
-    main.so->keys().set(DoubleKey::douga_backTime, back_time);
+    back_time = main.so->keys().get(DoubleKey::douga_backTime);
     mireruFlg = 0;
     dougaFace.stopAt(2);
     writeCountdown(0, true);

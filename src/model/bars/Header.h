@@ -45,7 +45,7 @@ public:
     void placeLogsFrom(double top);
     void _energy_text_update(double bairitsu);
     void _tap_text_update(double bairitsu);
-    /// A video was completed: the cool-down starts again.
+    /// A video was paid: shows the wait that the model started, from its full length.
     void douga_reset();
     void _charging_light();
     void _tutorial_mes_change(int get_no);

@@ -149,6 +149,15 @@ double Pro::_douga_point_keisan(double seconds) {
     return g_point._kyousei_get(seconds);
 }
 
+double Pro::payVideo(double seconds) {
+    const double amount = _kyousei_get(seconds);
+    // Read from the clock, not from `PlayTimer`: no scene steps the model under a video, and a long absence may have
+    // restarted the game since its last step. Moving `PlayTimer` here would save a clock past the absence unpaid.
+    keys.set(DoubleKey::douga_backTime, base_timer + static_cast<double>(clock.uptime()));
+    _douga_saisei();
+    return amount;
+}
+
 void Pro::_login_checker() {
     if (!(PlayTimer >= keys.get(DoubleKey::back_login_time) + loginInterval)) return;
     keys.set(DoubleKey::back_login_time, PlayTimer);

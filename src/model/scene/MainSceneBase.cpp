@@ -193,18 +193,27 @@ void MainSceneBase::douga_re() {
     if (header.mireruFlg != 1 || douga_flg != 0) return;
     douga_flg = 1;
     const bool accepted =
-        main.videoRewards && main.videoRewards->playAd([this](bool completed) { onVideoViewed(completed); });
+        main.videoRewards && main.videoRewards->playAd([seconds = douga_pop._get_douga_byou()](bool completed) {
+            onVideoViewed(seconds, completed);
+        });
     if (!accepted) {
         douga_flg = 0;
         douga_pop._chudan();
     }
 }
 
-void MainSceneBase::onVideoViewed(bool completed) {
-    if (!completed) return;
-    main.pro->_kyousei_get(douga_pop._get_douga_byou());
+void MainSceneBase::onVideoViewed(double seconds, bool completed) {
+    Main* root = Main::getInstance();
+    if (!completed || !root) return;
+    root->pro->payVideo(seconds);
+    // A scene that has been removed is no longer current, and one that is built but not started sets its header up
+    // from the save when it starts.
+    if (auto* scene = dynamic_cast<MainSceneBase*>(root->sceneController->currentScene())) scene->showVideoPaid();
+}
+
+void MainSceneBase::showVideoPaid() {
     header.douga_reset();
-    douga_pop._douga_kanryo();
+    if (douga_flg == 1) douga_pop._douga_kanryo();
 }
 
 void MainSceneBase::_toEd() {
@@ -214,8 +223,6 @@ void MainSceneBase::_toEd() {
 
 void MainSceneBase::removeShared() {
     main.myClickManager->removeEventListenerAll(*this);
-    // A film still playing may outlive this scene (a long absence restarts at the title): it must not call back in.
-    if (douga_flg == 1 && main.videoRewards) main.videoRewards->removeAllEventListener();
     main.adManager->_adStopAll();
     header._remove();
     footer._remove();

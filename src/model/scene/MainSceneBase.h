@@ -99,8 +99,12 @@ protected:
     virtual void _douga_set();
     /// The video popup's watch button: one video at a time, and only once the cool-down is over.
     void douga_re();
-    /// A watched video pays the offer's seconds of production once and restarts the cool-down.
-    void onVideoViewed(bool completed);
+    /// The end of a video that a scene asked for. It may come when that scene is long gone (a long absence restarts
+    /// the game at the title under the video), so it holds nothing of the scene: a watched video pays the offer's
+    /// seconds through the model, and the main scene that stands then, if any, shows it.
+    static void onVideoViewed(double seconds, bool completed);
+    /// The header shows the new wait; the scene that asked for the video opens the done look.
+    void showVideoPaid();
     virtual void _toEd();
 
     /// Drops every tap registration under the scene, stops the adverts and releases the bars and shared popups.
