@@ -19,9 +19,11 @@
 #include "system/store/SaveKeys.h"
 #include "town/ChargeEnergy.h"
 #include "town/MachiKyouka.h"
+#include "town/scenery/Fukei.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -382,6 +384,96 @@ TEST_F(ZentaiSceneTest, ATimeAwayDuringARestorationOrAPageChangeIsPaidWithoutAPo
 
     back();
     EXPECT_EQ(harness->state().popup, 4) << "at rest again, the idle-earnings popup opens";
+}
+
+// Two fingers, or two taps in one frame step: a zoom and the charge button. Restoration 4 plays on page 2, the newest.
+TEST_F(ZentaiSceneTest, AZoomAndAChargeInOneFrameLeaveTheRestorationOnTheNewestPage) {
+    const double requirement = 1e11; // restoration 4
+    const auto pager = [&]() -> Fukei& { return dynamic_cast<Fukei&>(harness->find("_fukei")); };
+    const auto sounds = [&] {
+        std::vector<std::string> names;
+        for (const auto& call : harness->events()) {
+            if (call.kind == "sound") names.push_back(call.name);
+        }
+        return names;
+    };
+    const auto heard = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const std::string button = "_charge._in1.charger.toCharge._in";
+
+    {
+        SCOPED_TRACE("a full gauge let go, and a zoom before the next step");
+        enter(4, 1e13, 0.995 * requirement);
+        ASSERT_EQ(pager()._get_now_stage(), 2);
+        const Point charger = harness->pointOf(button);
+        harness->press(charger);
+        harness->frames(2);
+        ASSERT_GE(injected(), requirement) << "the first chunk fills it";
+        harness->release(charger);
+        (void)sounds();
+        harness->tap(harness->pointOf("_zoomin._zoom1"));
+        EXPECT_TRUE(heard(sounds(), "NoClickSound")) << "the zoom is refused";
+        harness->frames(1);
+        EXPECT_EQ(scene().restorationState(), 1);
+        for (int step = 0; step < 300 && scene().restorationState() == 1; ++step) {
+            harness->frames(1);
+            ASSERT_EQ(pager()._get_now_stage(), 2) << "the restoration plays on where it began";
+        }
+        EXPECT_EQ(scene().restorationState(), 3);
+        harness->frames(100);
+        harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+        for (int step = 0; step < 40 && level() != 5; ++step) harness->frames(1);
+        EXPECT_EQ(level(), 5);
+        EXPECT_EQ(pager()._get_now_stage(), 2);
+        harness->frames(30); // the backdrop fades out
+        harness->tap(harness->pointOf("_zoomin._zoom1"));
+        harness->frames(40);
+        EXPECT_EQ(pager()._get_now_stage(), 1) << "once it is over, the zoom goes";
+    }
+    {
+        SCOPED_TRACE("a zoom and a press in the same step");
+        enter(4, 1e13, 0.9 * requirement);
+        harness->tap(harness->pointOf("_zoomin._zoom1"));
+        const Point charger = harness->pointOf(button);
+        harness->press(charger);
+        for (int step = 0; step < 60; ++step) {
+            harness->frames(1);
+            ASSERT_EQ(injected(), 0.9 * requirement) << "nothing flows into a charger that is leaving, step " << step;
+        }
+        harness->release(charger);
+        harness->frames(20);
+        EXPECT_EQ(pager()._get_now_stage(), 1);
+        EXPECT_EQ(scene().restorationState(), 0);
+        // Back on the newest page the charger works again.
+        harness->tap(harness->pointOf("_zoomin._zoom2"));
+        harness->frames(70);
+        ASSERT_EQ(pager()._get_now_stage(), 2);
+        harness->press(charger);
+        harness->frames(3);
+        harness->release(charger);
+        EXPECT_GT(injected(), 0.9 * requirement);
+    }
+}
+
+TEST_F(ZentaiSceneTest, APauseLetsGoOfTheChargeButton) {
+    enter(4, 1e13); // a requirement of 1e11, far from full after a few steps
+    const Point charger = harness->pointOf("_charge._in1.charger.toCharge._in");
+    harness->press(charger);
+    harness->frames(5);
+    ASSERT_GT(injected(), 0);
+    harness->away(30);
+    const double atReturn = injected();
+    harness->frames(5);
+    if (harness->state().interstitial) harness->tap(harness->pointOf("/InterAdMC.close_btn"));
+    harness->frames(40);
+    EXPECT_EQ(injected(), atReturn) << "the press ended with the pause";
+    harness->release(charger); // the finger that comes up later lets go of nothing
+    harness->frames(5);
+    EXPECT_EQ(injected(), atReturn);
+    harness->press(charger);
+    harness->frames(3);
+    EXPECT_GT(injected(), atReturn) << "a new press injects";
 }
 
 TEST_F(ZentaiSceneTest, LeavingFreezesTheTownUnderTheLoadingCover) {
