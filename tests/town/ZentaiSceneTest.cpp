@@ -11,6 +11,7 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/headless/Harness.h"
 #include "runtime/display/Stage.h"
+#include "support/Layout.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
 #include "system/display/ClickFilter.h"
@@ -528,6 +529,55 @@ TEST_F(ZentaiSceneTest, TheBonusPopupShowsItsAdvertClearOfItsButtonsAndSharesThe
     for (step = 0; step < 40 && level() != 3; ++step) harness->frames(1);
     EXPECT_EQ(level(), 3);
     EXPECT_FALSE(advert.started());
+}
+
+// The bonus popup fully open with its advert, on each screen shape, for each kind of bonus and the longest and the
+// shortest sentence: every part stands inside the paper with room around it, no two parts meet, the plate and its
+// gears stand below the whole header, and the advert below the plate and above the banner.
+TEST_F(ZentaiSceneTest, TheBonusPopupStandsClearOfTheHeaderAndItsAdvertOfTheBannerOnEveryScreen) {
+    constexpr double room = 8;
+    for (const ScreenSize screen : {ScreenSize{640, 960}, ScreenSize{640, 1160}, ScreenSize{1080, 1920}}) {
+        for (const int restoration : {3, 8, 13}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "restoration " << restoration << " on " << screen.width << " x " << screen.height);
+            enter(restoration, 1e12, 1e70, screen); // the full gauge replays its restoration on entry
+            for (int step = 0; step < 300 && scene().restorationState() != 3; ++step) harness->frames(1);
+            ASSERT_EQ(scene().restorationState(), 3);
+            const auto faded = [&] {
+                const auto close = harness->describe("bonus_kyouka._in.toClose");
+                return close.visible && close.alpha >= 1;
+            };
+            for (int step = 0; step < 200 && !faded(); ++step) harness->frames(1);
+            ASSERT_TRUE(main().ad_rectan360->started());
+
+            auto part = [&](const std::string& name) -> Node& { return harness->find("bonus_kyouka._in." + name); };
+            const Rect paper = part("_paper").stageBounds();
+            const Rect advert = part("ad_360").stageBounds();
+            const std::vector<std::pair<const char*, Rect>> parts{
+                {"title", seen(part("symbol3"))},       {"picture", seen(part("symbol4"))},
+                {"sentence", seen(part("_bonus_num"))}, {"bonus", seen(part("_houshu"))},
+                {"share", seen(part("toTweet"))},       {"close", seen(part("toClose"))}};
+            for (std::size_t one = 0; one < parts.size(); ++one) {
+                EXPECT_TRUE(within(parts[one].second, paper, room)) << parts[one].first << " inside the paper";
+                for (std::size_t other = one + 1; other < parts.size(); ++other) {
+                    EXPECT_TRUE(apart(parts[one].second, parts[other].second, room))
+                        << parts[one].first << " and " << parts[other].first;
+                }
+            }
+            const double shift = (main().displayHeight - Main::stageHeight) / 2.0;
+            const Rect plate = seen(part("symbol1")); // with its gears
+            EXPECT_GE(plate.x, 0) << "on the screen";
+            EXPECT_LE(plate.right(), Main::stageWidth);
+            for (const char* name : {"shoji_point_text", "toOption", "toHelp", "douga"}) {
+                EXPECT_TRUE(apart(plate, harness->find(std::string("header.") + name).stageBounds(), 4)) << name;
+            }
+            EXPECT_TRUE(apart(plate, advert, 8)) << "the advert";
+            EXPECT_DOUBLE_EQ(advert.width, 360);
+            EXPECT_LE(advert.bottom(), Main::stageHeight + shift - 100) << "the banner";
+            shot("town-bonus-" + std::to_string(screen.width) + "x" + std::to_string(screen.height) + "-" +
+                 std::to_string(restoration) + ".png");
+        }
+    }
 }
 
 TEST_F(ZentaiSceneTest, TheBonusPopupWritesItsFactorInFullWhateverTheTablesHold) {
