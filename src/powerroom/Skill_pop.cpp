@@ -16,14 +16,6 @@ const SymbolClass<Skill_pop> binding("Skill_pop");
 /// The opening's steam stands lower on this popup than on the plain pattern.
 constexpr double skillOverlayDrop = 50;
 
-/// The layout's bands, in stage units of the 640 x 960 layout: the header above, the footer's tabs from their top
-/// edge, and the banner's height at the bottom. On a taller screen the bars move apart to its edges.
-constexpr double headerBottom = 130;
-constexpr double footerTop = 740;
-constexpr double bannerHeight = 100;
-/// The least room kept between the panel and a bar.
-constexpr double barMargin = 10;
-
 } // namespace
 
 Skill_pop::Skill_pop() : Popup("Skill_pop", skillOverlayDrop) {
@@ -44,14 +36,8 @@ Skill_pop::Skill_pop() : Popup("Skill_pop", skillOverlayDrop) {
 }
 
 void Skill_pop::placePanel(int displayHeight) {
-    // The panel never covers the header, whose power the purchase has just spent. It stands in the room between the
-    // header and the footer's tabs where that room holds it, and else over the tabs, down to the banner.
-    const double shift = (displayHeight - Main::stageHeight) / 2.0;
-    const Rect plate = child<Node>("_in._plate").bounds();
-    const double top = headerBottom - shift;
-    double bottom = footerTop + shift;
-    if (bottom - top < plate.height + 2 * barMargin) bottom = Main::stageHeight + shift - bannerHeight;
-    _in.setY((top + bottom) / 2 - plate.centre().y);
+    // The panel never covers the header, whose power the purchase has just spent.
+    placeBetweenBars(child<Node>("_in._plate").bounds(), displayHeight);
 }
 
 void Skill_pop::_set(int skill, int back_bonus, int now_bonus) {

@@ -69,6 +69,8 @@ public:
     [[nodiscard]] double injected() const { return charge_energy; }
     [[nodiscard]] int percentage() const { return charge_ritsu; }
     [[nodiscard]] int rampStage() const { return charge_stat; }
+    /// The charger panel rests in its place: the only time that its button takes a finger.
+    [[nodiscard]] bool chargerResting() const { return _in1.frame() == panelShown; }
 
     /// 0 filling, 1 full, 2 taken by the restoration that follows.
     int charge_kanryou_flg = 0;

@@ -26,6 +26,11 @@ std::string emphasised(const std::string& value, const std::string& unit) {
 MachiKyouka::MachiKyouka() : Popup("MachiKyouka", 50) {
     _smoke.stopAt(17);
     for (const char* arrow : {"_in._houshu._arrow1", "_in._houshu._arrow2"}) clip(arrow).stop();
+    // The plate and the rectangle advert below it stand together between the bars: the header keeps its power, whose
+    // restoration has just been paid, in sight, and the banner stays clear of the advert.
+    if (const Main* app = Main::getInstance()) {
+        placeBetweenBars(child<Node>("_in.symbol1").bounds().united(ad_360.bounds()), app->displayHeight);
+    }
 }
 
 int MachiKyouka::kindOf(int level) {

@@ -119,6 +119,8 @@ void ZentaiScene::play_loop() {
     now_timer = clockNow();
     giftTimerStep(now_timer, 0, false);
     footer._play_loop();
+    // A finger that the charger has left behind, as its panel slides away, injects no more.
+    if (injection->charging() && !chargerReady()) _charge_out();
     if (injection->charging()) {
         injection->step(now_timer);
     } else {
@@ -148,7 +150,24 @@ bool ZentaiScene::stepOwnPopup(int number) {
 }
 
 void ZentaiScene::_toCharge() {
+    if (!chargerReady()) return;
     injection->_toCharge(now_timer);
+}
+
+bool ZentaiScene::atRestorationsPlace() const {
+    return !pageChanging && _fukei._get_now_stage() == _fukei._get_max_stage();
+}
+
+bool ZentaiScene::chargerReady() const {
+    return !pageChanging && _charge.chargerResting();
+}
+
+bool ZentaiScene::zoomRefused() const {
+    if (injection->charging()) return true;
+    // Taken: the restoration plays, or its bonus popup is up. Full: it starts at the next step, where it can; a full
+    // gauge away from the newest page leaves the way back open.
+    const int gauge = _charge.charge_kanryou_flg;
+    return gauge == 2 || (gauge == 1 && atRestorationsPlace());
 }
 
 void ZentaiScene::_charge_out() {
@@ -157,6 +176,7 @@ void ZentaiScene::_charge_out() {
 
 void ZentaiScene::injectionStep() {
     if (_charge.charge_kanryou_flg == 1) {
+        if (!atRestorationsPlace()) return;
         _charge.charge_kanryou_flg = 2;
         chargeStat = 1;
         _clickFillter._set(*this, ClickFilter::blocker, static_cast<int>(MainScene::town));
@@ -257,11 +277,15 @@ void ZentaiScene::_zoom_change_once() {
 }
 
 void ZentaiScene::_fukei_zoom_in() {
-    main.soundMaster->playSE(_fukei._zoom_in() ? "click" : "noClick");
+    const bool started = !zoomRefused() && _fukei._zoom_in();
+    if (started) pageChanging = true;
+    main.soundMaster->playSE(started ? "click" : "noClick");
 }
 
 void ZentaiScene::_fukei_zoom_out() {
-    main.soundMaster->playSE(_fukei._zoom_out() ? "click" : "noClick");
+    const bool started = !zoomRefused() && _fukei._zoom_out();
+    if (started) pageChanging = true;
+    main.soundMaster->playSE(started ? "click" : "noClick");
 }
 
 void ZentaiScene::_end_header_footer() {

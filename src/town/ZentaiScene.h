@@ -43,6 +43,12 @@ private:
     }
     void _toCharge();
     void _charge_out();
+    /// A restoration plays where the charger stands: on the newest page, with no page change on its way.
+    [[nodiscard]] bool atRestorationsPlace() const;
+    /// The charger's button is in its place and stays there: no page change is taking it away.
+    [[nodiscard]] bool chargerReady() const;
+    /// A zoom waits while the charge button is held and while a restoration is due or plays.
+    [[nodiscard]] bool zoomRefused() const;
     void injectionStep();
     void _fukkou_up_effect();
     void _zoom_change_once();
@@ -65,6 +71,7 @@ private:
 
     int chargeStat = 0;
     bool new_page_flg = false;
+    /// From the zoom press that the pager took until its pages are swapped.
     bool pageChanging = false;
     int shinkoudo = 1;
     int _tutorial_flg = 0;

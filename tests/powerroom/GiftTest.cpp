@@ -7,6 +7,7 @@
 #include "powerroom/SkillItem.h"
 #include "powerroom/Skill_pop.h"
 #include "runtime/display/Container.h"
+#include "support/Layout.h"
 
 #include <algorithm>
 
@@ -249,38 +250,6 @@ TEST_F(GiftTest, AGiftLevelIsBoughtOnTheBoardAndThePopupTurnsTheOldValueIntoTheN
     run.harness.frames(25);
     EXPECT_EQ(run.room().shownTab(), 1);
     EXPECT_TRUE(run.harness.describe("scroller").visible);
-}
-
-/// What the player sees of a part, on the stage: its shown children, without a hidden hit area.
-Rect seen(const Node& part) {
-    const auto* holder = dynamic_cast<const Container*>(&part);
-    if (holder == nullptr) return part.stageBounds();
-    Rect shown;
-    for (const auto& child : holder->children()) {
-        if (child->shown()) shown = shown.united(child->stageBounds());
-    }
-    return shown;
-}
-
-/// `inner` lies within `outer` with at least `room` to spare on every side.
-::testing::AssertionResult within(const Rect& inner, const Rect& outer, double room) {
-    if (inner.x >= outer.x + room && inner.y >= outer.y + room && inner.right() <= outer.right() - room &&
-        inner.bottom() <= outer.bottom() - room) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "[" << inner.x << ", " << inner.y << " .. " << inner.right() << ", "
-                                         << inner.bottom() << "] is not " << room << " inside [" << outer.x << ", "
-                                         << outer.y << " .. " << outer.right() << ", " << outer.bottom() << "]";
-}
-
-/// The two stand at least `room` apart, side by side or one above the other.
-::testing::AssertionResult apart(const Rect& a, const Rect& b, double room) {
-    if (a.right() + room <= b.x || b.right() + room <= a.x || a.bottom() + room <= b.y || b.bottom() + room <= a.y) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure() << "[" << a.x << ", " << a.y << " .. " << a.right() << ", " << a.bottom()
-                                         << "] meets [" << b.x << ", " << b.y << " .. " << b.right() << ", "
-                                         << b.bottom() << "]";
 }
 
 // Each gift's popup, fully open with its advert, on each screen shape: every part stands inside the paper with room

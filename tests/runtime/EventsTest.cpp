@@ -128,6 +128,18 @@ TEST_F(EventsTest, EnterAndLeaveGoToEachObjectThePointerCrossesButNotBetweenChil
               "button:enter@button right:enter@right right:leave@right button:leave@button stage:leave@stage gone");
 }
 
+TEST_F(EventsTest, GoingToTheBackgroundLetsGoOfTheFingerBeforeTheAppHearsIt) {
+    auto& button = named(square({100, 100, 100, 100}), "button");
+    auto left = note(button, PointerEvent::leave);
+    auto away = stage.onDeactivate.connect([&] { heard += "deactivate "; });
+    stage.pointer(PointerEvent::press, {150, 150});
+    stage.deactivate();
+    EXPECT_EQ(heard, "button:leave@button deactivate ");
+    heard.clear();
+    stage.deactivate(); // nothing is under a finger any more
+    EXPECT_EQ(heard, "deactivate ");
+}
+
 TEST_F(EventsTest, AHandlerMayRemoveListenersAndObjectsItsOwnIncludedInTheMiddleOfADispatch) {
     auto outer = std::make_shared<Container>();
     outer->setName("outer");

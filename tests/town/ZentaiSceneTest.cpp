@@ -11,6 +11,7 @@
 #include "platform/graphics/Renderer.h"
 #include "platform/headless/Harness.h"
 #include "runtime/display/Stage.h"
+#include "support/Layout.h"
 #include "support/TempFolder.h"
 #include "system/Main.h"
 #include "system/display/ClickFilter.h"
@@ -19,9 +20,11 @@
 #include "system/store/SaveKeys.h"
 #include "town/ChargeEnergy.h"
 #include "town/MachiKyouka.h"
+#include "town/scenery/Fukei.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -384,6 +387,96 @@ TEST_F(ZentaiSceneTest, ATimeAwayDuringARestorationOrAPageChangeIsPaidWithoutAPo
     EXPECT_EQ(harness->state().popup, 4) << "at rest again, the idle-earnings popup opens";
 }
 
+// Two fingers, or two taps in one frame step: a zoom and the charge button. Restoration 4 plays on page 2, the newest.
+TEST_F(ZentaiSceneTest, AZoomAndAChargeInOneFrameLeaveTheRestorationOnTheNewestPage) {
+    const double requirement = 1e11; // restoration 4
+    const auto pager = [&]() -> Fukei& { return dynamic_cast<Fukei&>(harness->find("_fukei")); };
+    const auto sounds = [&] {
+        std::vector<std::string> names;
+        for (const auto& call : harness->events()) {
+            if (call.kind == "sound") names.push_back(call.name);
+        }
+        return names;
+    };
+    const auto heard = [](const std::vector<std::string>& names, const std::string& name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    };
+    const std::string button = "_charge._in1.charger.toCharge._in";
+
+    {
+        SCOPED_TRACE("a full gauge let go, and a zoom before the next step");
+        enter(4, 1e13, 0.995 * requirement);
+        ASSERT_EQ(pager()._get_now_stage(), 2);
+        const Point charger = harness->pointOf(button);
+        harness->press(charger);
+        harness->frames(2);
+        ASSERT_GE(injected(), requirement) << "the first chunk fills it";
+        harness->release(charger);
+        (void)sounds();
+        harness->tap(harness->pointOf("_zoomin._zoom1"));
+        EXPECT_TRUE(heard(sounds(), "NoClickSound")) << "the zoom is refused";
+        harness->frames(1);
+        EXPECT_EQ(scene().restorationState(), 1);
+        for (int step = 0; step < 300 && scene().restorationState() == 1; ++step) {
+            harness->frames(1);
+            ASSERT_EQ(pager()._get_now_stage(), 2) << "the restoration plays on where it began";
+        }
+        EXPECT_EQ(scene().restorationState(), 3);
+        harness->frames(100);
+        harness->tap(harness->pointOf("bonus_kyouka._in.toClose"));
+        for (int step = 0; step < 40 && level() != 5; ++step) harness->frames(1);
+        EXPECT_EQ(level(), 5);
+        EXPECT_EQ(pager()._get_now_stage(), 2);
+        harness->frames(30); // the backdrop fades out
+        harness->tap(harness->pointOf("_zoomin._zoom1"));
+        harness->frames(40);
+        EXPECT_EQ(pager()._get_now_stage(), 1) << "once it is over, the zoom goes";
+    }
+    {
+        SCOPED_TRACE("a zoom and a press in the same step");
+        enter(4, 1e13, 0.9 * requirement);
+        harness->tap(harness->pointOf("_zoomin._zoom1"));
+        const Point charger = harness->pointOf(button);
+        harness->press(charger);
+        for (int step = 0; step < 60; ++step) {
+            harness->frames(1);
+            ASSERT_EQ(injected(), 0.9 * requirement) << "nothing flows into a charger that is leaving, step " << step;
+        }
+        harness->release(charger);
+        harness->frames(20);
+        EXPECT_EQ(pager()._get_now_stage(), 1);
+        EXPECT_EQ(scene().restorationState(), 0);
+        // Back on the newest page the charger works again.
+        harness->tap(harness->pointOf("_zoomin._zoom2"));
+        harness->frames(70);
+        ASSERT_EQ(pager()._get_now_stage(), 2);
+        harness->press(charger);
+        harness->frames(3);
+        harness->release(charger);
+        EXPECT_GT(injected(), 0.9 * requirement);
+    }
+}
+
+TEST_F(ZentaiSceneTest, APauseLetsGoOfTheChargeButton) {
+    enter(4, 1e13); // a requirement of 1e11, far from full after a few steps
+    const Point charger = harness->pointOf("_charge._in1.charger.toCharge._in");
+    harness->press(charger);
+    harness->frames(5);
+    ASSERT_GT(injected(), 0);
+    harness->away(30);
+    const double atReturn = injected();
+    harness->frames(5);
+    if (harness->state().interstitial) harness->tap(harness->pointOf("/InterAdMC.close_btn"));
+    harness->frames(40);
+    EXPECT_EQ(injected(), atReturn) << "the press ended with the pause";
+    harness->release(charger); // the finger that comes up later lets go of nothing
+    harness->frames(5);
+    EXPECT_EQ(injected(), atReturn);
+    harness->press(charger);
+    harness->frames(3);
+    EXPECT_GT(injected(), atReturn) << "a new press injects";
+}
+
 TEST_F(ZentaiSceneTest, LeavingFreezesTheTownUnderTheLoadingCover) {
     enter(4, 1e6);
     const std::shared_ptr<Node> leaving = scene().shared_from_this();
@@ -436,6 +529,55 @@ TEST_F(ZentaiSceneTest, TheBonusPopupShowsItsAdvertClearOfItsButtonsAndSharesThe
     for (step = 0; step < 40 && level() != 3; ++step) harness->frames(1);
     EXPECT_EQ(level(), 3);
     EXPECT_FALSE(advert.started());
+}
+
+// The bonus popup fully open with its advert, on each screen shape, for each kind of bonus and the longest and the
+// shortest sentence: every part stands inside the paper with room around it, no two parts meet, the plate and its
+// gears stand below the whole header, and the advert below the plate and above the banner.
+TEST_F(ZentaiSceneTest, TheBonusPopupStandsClearOfTheHeaderAndItsAdvertOfTheBannerOnEveryScreen) {
+    constexpr double room = 8;
+    for (const ScreenSize screen : {ScreenSize{640, 960}, ScreenSize{640, 1160}, ScreenSize{1080, 1920}}) {
+        for (const int restoration : {3, 8, 13}) {
+            SCOPED_TRACE(::testing::Message()
+                         << "restoration " << restoration << " on " << screen.width << " x " << screen.height);
+            enter(restoration, 1e12, 1e70, screen); // the full gauge replays its restoration on entry
+            for (int step = 0; step < 300 && scene().restorationState() != 3; ++step) harness->frames(1);
+            ASSERT_EQ(scene().restorationState(), 3);
+            const auto faded = [&] {
+                const auto close = harness->describe("bonus_kyouka._in.toClose");
+                return close.visible && close.alpha >= 1;
+            };
+            for (int step = 0; step < 200 && !faded(); ++step) harness->frames(1);
+            ASSERT_TRUE(main().ad_rectan360->started());
+
+            auto part = [&](const std::string& name) -> Node& { return harness->find("bonus_kyouka._in." + name); };
+            const Rect paper = part("_paper").stageBounds();
+            const Rect advert = part("ad_360").stageBounds();
+            const std::vector<std::pair<const char*, Rect>> parts{
+                {"title", seen(part("symbol3"))},       {"picture", seen(part("symbol4"))},
+                {"sentence", seen(part("_bonus_num"))}, {"bonus", seen(part("_houshu"))},
+                {"share", seen(part("toTweet"))},       {"close", seen(part("toClose"))}};
+            for (std::size_t one = 0; one < parts.size(); ++one) {
+                EXPECT_TRUE(within(parts[one].second, paper, room)) << parts[one].first << " inside the paper";
+                for (std::size_t other = one + 1; other < parts.size(); ++other) {
+                    EXPECT_TRUE(apart(parts[one].second, parts[other].second, room))
+                        << parts[one].first << " and " << parts[other].first;
+                }
+            }
+            const double shift = (main().displayHeight - Main::stageHeight) / 2.0;
+            const Rect plate = seen(part("symbol1")); // with its gears
+            EXPECT_GE(plate.x, 0) << "on the screen";
+            EXPECT_LE(plate.right(), Main::stageWidth);
+            for (const char* name : {"shoji_point_text", "toOption", "toHelp", "douga"}) {
+                EXPECT_TRUE(apart(plate, harness->find(std::string("header.") + name).stageBounds(), 4)) << name;
+            }
+            EXPECT_TRUE(apart(plate, advert, 8)) << "the advert";
+            EXPECT_DOUBLE_EQ(advert.width, 360);
+            EXPECT_LE(advert.bottom(), Main::stageHeight + shift - 100) << "the banner";
+            shot("town-bonus-" + std::to_string(screen.width) + "x" + std::to_string(screen.height) + "-" +
+                 std::to_string(restoration) + ".png");
+        }
+    }
 }
 
 TEST_F(ZentaiSceneTest, TheBonusPopupWritesItsFactorInFullWhateverTheTablesHold) {

@@ -7,6 +7,17 @@
 #include <algorithm>
 
 namespace vellmoor {
+namespace {
+
+/// The layout's bands, in stage units of the 640 x 960 layout: the header above, the footer's tabs from their top
+/// edge, and the banner's height at the bottom. On a taller screen the bars move apart to its edges.
+constexpr double headerBottom = 130;
+constexpr double footerTop = 740;
+constexpr double bannerHeight = 100;
+/// The least room kept between a panel and a bar.
+constexpr double barMargin = 10;
+
+} // namespace
 
 Popup::Popup(std::string_view symbolName, double overlayDrop) : Clip(symbolName), overlayDrop(overlayDrop) {
     park();
@@ -22,6 +33,14 @@ Main& Popup::main() const {
 
 MyClickManager& Popup::taps() const {
     return *main().myClickManager;
+}
+
+void Popup::placeBetweenBars(const Rect& part, int displayHeight) {
+    const double shift = (displayHeight - Main::stageHeight) / 2.0;
+    const double top = headerBottom - shift;
+    double bottom = footerTop + shift;
+    if (bottom - top < part.height + 2 * barMargin) bottom = Main::stageHeight + shift - bannerHeight;
+    _in.setY((top + bottom) / 2 - part.centre().y);
 }
 
 void Popup::park() {

@@ -59,6 +59,11 @@ protected:
     /// Drops one button's registration.
     void forget(Node& button);
 
+    /// Moves the panel `_in` up or down so that `part`, a rectangle in the panel's own units (its plate, with what
+    /// must go with it), stands clear of the bars on a screen `displayHeight` high: centred in the room between the
+    /// header and the footer's tabs where that room holds it, else in the room down to the banner, over the tabs.
+    void placeBetweenBars(const Rect& part, int displayHeight);
+
     virtual void onOpened() {}
     virtual void onClosing() {}
     virtual void onClosed() {}

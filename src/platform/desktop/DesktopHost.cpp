@@ -161,8 +161,7 @@ int DesktopHost::run(const AppFactory& factory) {
 
 void DesktopHost::deactivate(Loop& loop) {
     ++tally.deactivations;
-    loop.stage.onDeactivate.emit();
-    loop.stage.settle();
+    loop.stage.deactivate();
 }
 
 void DesktopHost::activate(Loop& loop) {

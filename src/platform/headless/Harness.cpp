@@ -89,7 +89,7 @@ void Harness::launch() {
 
 void Harness::quit() {
     if (!app) throw DriveError("no app is running");
-    stageNow->onDeactivate.emit();
+    stageNow->deactivate();
     afterCall();
     if (app) {
         stageNow->onExiting.emit();
@@ -130,7 +130,7 @@ void Harness::away(double seconds) {
         virtualClock.advanceTo(until);
         return;
     }
-    stageNow->onDeactivate.emit();
+    stageNow->deactivate();
     afterCall();
     passTime(until);
     if (app) {

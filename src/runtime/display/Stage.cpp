@@ -88,6 +88,12 @@ void Stage::pointerGone() {
     settle();
 }
 
+void Stage::deactivate() {
+    pointerGone();
+    onDeactivate.emit();
+    settle();
+}
+
 void Stage::hover(Container* target) {
     std::vector<Weak<>> under;
     for (Node* node = target; node; node = node->parent()) under.emplace_back(*node);

@@ -50,6 +50,9 @@ public:
     void pointer(std::string_view type, Point position);
     /// Each object under the pointer hears it leave, then `onPointerGone` runs. Settled at the end.
     void pointerGone();
+    /// The app goes to the background. As a phone cancels the touches of an app that it sends away, a finger that
+    /// is down is let go first (`pointerGone`); then `onDeactivate` runs. Settled at the end.
+    void deactivate();
     /// Runs the first-frame actions of new clips and frees removed objects. Due after any other call into the app.
     void settle();
     /// What the screen shows now, in stage units.
