@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <exception>
 #include <string>
 #include <thread>
@@ -178,6 +179,9 @@ RasterCache::~RasterCache() = default;
 
 std::shared_ptr<const Raster> RasterCache::raster(const Image& shown, double scale, const ColourTransform& colour) {
     if (dynamic_cast<const SolidImage*>(&shown)) return nullptr;
+    // Merged without a mask, an image's pixels are those of its content drawn as one.
+    if (const auto* merged = dynamic_cast<const MergedImage*>(&shown); merged && !merged->mask)
+        return merged->content ? raster(*merged->content, scale, colour) : nullptr;
     const Image& image = standIn(shown);
     const std::weak_ptr<const Image> owner = image.weak_from_this();
     const Key key = keyOf(image, scale, colour);
@@ -312,7 +316,63 @@ double RasterCache::scaleOf(const Key& key) {
     return static_cast<double>(key.scale) * scaleStep;
 }
 
+std::shared_ptr<const Raster> RasterCache::masked(const MergedImage& image, double scale) {
+    const std::shared_ptr<const Raster> content =
+        image.content ? raster(*image.content, scale, ColourTransform{}) : nullptr;
+    if (!content) return nullptr;
+    const std::shared_ptr<const Raster> light = raster(*image.mask, scale * maskScale, ColourTransform{});
+    auto made = std::make_shared<Raster>(Raster{Bitmap(content->pixels.width(), content->pixels.height()),
+                                                content->scale, content->offsetX, content->offsetY});
+    if (!light) {
+        finish(*made); // a mask that draws nothing shows nothing
+        return made;
+    }
+    // The mask's light as coverage: its pixels are premultiplied, so their brightness already counts their cover.
+    cairo_surface_t* cover = cairo_image_surface_create(CAIRO_FORMAT_A8, light->pixels.width(), light->pixels.height());
+    cairo_surface_flush(cover);
+    unsigned char* coverRows = cairo_image_surface_get_data(cover);
+    const int stride = cairo_image_surface_get_stride(cover);
+    for (int y = 0; y < light->pixels.height(); ++y) {
+        const std::uint32_t* from = light->pixels.row(y);
+        unsigned char* to = coverRows + static_cast<std::ptrdiff_t>(y) * stride;
+        for (int x = 0; x < light->pixels.width(); ++x) {
+            const std::uint32_t pixel = from[x];
+            const std::uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
+            to[x] = static_cast<unsigned char>((r * 54 + g * 183 + b * 19 + 128) >> 8);
+        }
+    }
+    cairo_surface_mark_dirty(cover);
+
+    std::memcpy(made->pixels.row(0), content->pixels.row(0),
+                static_cast<std::size_t>(content->pixels.width()) * static_cast<std::size_t>(content->pixels.height()) *
+                    4);
+    cairo_surface_mark_dirty(made->pixels.surface());
+    {
+        Canvas canvas = canvasOn(made->pixels);
+        cairo_t* cr = canvas.get();
+        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
+        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cover);
+        // From the merged raster's pixels to the mask's: through the content's coordinates, where the mask stands at
+        // `maskAt`.
+        const double ratio = light->scale / content->scale;
+        cairo_matrix_t toLight;
+        cairo_matrix_init(&toLight, ratio, 0, 0, ratio,
+                          (content->offsetX / content->scale - image.maskAt.x) * light->scale - light->offsetX,
+                          (content->offsetY / content->scale - image.maskAt.y) * light->scale - light->offsetY);
+        cairo_pattern_set_matrix(pattern, &toLight);
+        cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
+        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
+        cairo_set_source(cr, pattern);
+        cairo_paint(cr);
+        cairo_pattern_destroy(pattern);
+    }
+    cairo_surface_destroy(cover);
+    finish(*made);
+    return made;
+}
+
 std::shared_ptr<const Raster> RasterCache::draw(const Image& image, double scale) {
+    if (const auto* merged = dynamic_cast<const MergedImage*>(&image)) return masked(*merged, scale);
     const auto* painted = dynamic_cast<const PaintedImage*>(&image);
     const auto* textImage = dynamic_cast<const TextImage*>(&image);
     const auto* snapshot = dynamic_cast<const Snapshot*>(&image);

@@ -69,6 +69,8 @@ public:
     static constexpr double scaleStep = 1.0 / 4096;
     /// The largest side of a raster; an image shown larger is drawn at a smaller scale and enlarged.
     static constexpr int largestSide = 4096;
+    /// The scale of a mask's pixels beside that of the picture that it masks: its light changes slowly.
+    static constexpr double maskScale = 0.25;
 
 private:
     struct Key {
@@ -91,6 +93,8 @@ private:
     [[nodiscard]] static Key keyOf(const Image& image, double scale, const ColourTransform& colour);
     [[nodiscard]] static double scaleOf(const Key& key);
     [[nodiscard]] std::shared_ptr<const Raster> draw(const Image& image, double scale);
+    /// A merged image's content through its mask.
+    [[nodiscard]] std::shared_ptr<const Raster> masked(const MergedImage& image, double scale);
     [[nodiscard]] static std::shared_ptr<const Raster> tinted(const Raster& plain, const ColourTransform& colour);
     void forget(std::map<Key, Entry>::iterator entry);
 

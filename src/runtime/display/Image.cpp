@@ -45,4 +45,15 @@ void Snapshot::draw(DrawList& list, const DrawState& state) const {
     }
 }
 
+MergedImage::MergedImage(ImagePtr content, ImagePtr mask, Point maskAt)
+    : content(std::move(content)), mask(std::move(mask)), maskAt(maskAt) {}
+
+Rect MergedImage::bounds() const {
+    if (!content) return {};
+    const Rect whole = content->bounds();
+    if (!mask) return whole;
+    const Rect light = mask->bounds();
+    return whole.intersected({light.x + maskAt.x, light.y + maskAt.y, light.width, light.height});
+}
+
 } // namespace vellmoor

@@ -92,4 +92,20 @@ private:
     Rect area;
 };
 
+/// Another image drawn into pixels as one picture, however many images it is made of, and seen through the light of
+/// a mask if it has one: it shows as far as the mask's drawing is white, and not where the mask is black or draws
+/// nothing. So a picture made of many layers fades as one, and a soft edge costs one pass over its pixels, not a mask
+/// drawn with the picture. The mask is smooth, so its pixels are made at a quarter of the scale.
+class MergedImage final : public Image {
+public:
+    /// `maskAt`: where the mask's origin stands in the coordinates of `content`.
+    explicit MergedImage(ImagePtr content, ImagePtr mask = nullptr, Point maskAt = {});
+
+    [[nodiscard]] Rect bounds() const override;
+
+    const ImagePtr content;
+    const ImagePtr mask;
+    const Point maskAt;
+};
+
 } // namespace vellmoor

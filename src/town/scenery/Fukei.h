@@ -63,6 +63,14 @@ private:
     [[nodiscard]] bool fukei_change(int target);
     void fukei_change_loop(int target);
     void chooseZoomPictures();
+    /// The zoom draws page `number` as `shown` looks now, in every place where it shows that page.
+    void zoomShows(int number, const SceneryPage& shown);
+    /// The zoom's own pictures of every page again.
+    void zoomShowsArt();
+    /// Whether the zoom's pictures show at all; the clip itself keeps its alpha and frame.
+    void showZoomPictures(bool shown);
+    /// What a snapshot of a page takes in: the screen, in the pager's coordinates, and a margin.
+    [[nodiscard]] static Rect snapshotArea();
     [[nodiscard]] static int pageFrame(int number) { return (number - 1) * framesPerPage + 1; }
 
     PageMaker makePage;
@@ -70,6 +78,13 @@ private:
     Clip& _page_change_anim = clip("_page_change_anim");
     Clip& _makdova = clip("_makdova");
     std::array<std::shared_ptr<SceneryPage>, 6> pages{};
+    /// A page not yet shown in this visit, built at a press only to show in the zoom how it will look; dropped once
+    /// its picture is taken.
+    std::shared_ptr<SceneryPage> preview;
+    int previewPage = 0;
+    /// What the zoom shows of the live pages in place of its own pictures, and the pictures that those replace.
+    std::vector<std::shared_ptr<Node>> livePictures;
+    std::vector<Node*> artHidden;
 
     int zoomStat = 0;
     int now_max_stage = 1;
