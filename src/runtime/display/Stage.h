@@ -47,6 +47,8 @@ public:
     void advance();
     /// A press, release or move, sent on whatever takes input there, or else on the stage. Settled at the end.
     void pointer(std::string_view type, Point position);
+    /// A mouse wheel turned by `notches` with the pointer at `position`, sent as `pointer` sends. Settled at the end.
+    void wheel(Point position, double notches);
     /// Each object under the pointer hears it leave, then `onPointerGone` runs. Settled at the end.
     void pointerGone();
     /// Runs the first-frame actions of new clips and frees removed objects. Due after any other call into the app.
