@@ -25,6 +25,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
+constexpr int framesPerSecond = 20;
+/// A frame may overrun its period by this many periods at most: a page's work is never the frame's.
+constexpr int mostLate = 1;
+
 std::string repeated(const std::string& part, int count) {
     std::string made;
     made.reserve(part.size() * count);
@@ -104,15 +108,19 @@ protected:
     }
     AdManager& ads() { return *Main::getInstance()->adManager; }
 
-    /// Frames, each followed by a wait for what the web and the worker owe, until `ended` or `most` frames. The
-    /// frames taken, and the slowest frame in real time, which is reported and not judged.
+    /// Frames at the game's pace, as a host plays them: the web and the page views are polled inside each frame and
+    /// nowhere else. Until `ended` or `most` frames; the frames taken. Each frame that overruns its period delays the
+    /// next by whole periods: `worstLate` is the most periods that a frame overran.
     int framesUntil(const std::function<bool()>& ended, int most) {
+        const auto period = std::chrono::milliseconds(1000 / framesPerSecond);
         for (int frame = 1; frame <= most; ++frame) {
             const auto began = std::chrono::steady_clock::now();
             harness->frames(1);
-            slowest = std::max(slowest, std::chrono::steady_clock::now() - began);
-            (void)harness->settleRequests(current().endless ? 0ms : 5s);
+            const auto spent = std::chrono::steady_clock::now() - began;
+            slowest = std::max(slowest, spent);
+            worstLate = std::max(worstLate, static_cast<int>(spent / period));
             if (ended()) return frame;
+            std::this_thread::sleep_until(began + period);
         }
         return most + 1;
     }
@@ -125,19 +133,19 @@ protected:
     LoopbackServer server;
     std::unique_ptr<Harness> harness;
     std::chrono::steady_clock::duration slowest{};
+    int worstLate = 0;
 };
-
-constexpr int framesPerSecond = 20;
 
 TEST_P(HostilePageTest, ThePromotionShowsWhatFitsOrClosesAtItsTimeOut) {
     launch();
     ads()._start_jishaZengamen();
     auto& promotion = *ads().jishaZengamen;
-    // A page comes in the frames after its answer; a page that never ends is closed by the 3 s time-out.
-    const int most = current().endless ? 3 * framesPerSecond + 1 : 4;
+    // A page shows before its 3 s time-out; a page that never ends is closed by it.
+    const int most = 3 * framesPerSecond + 1;
     const int taken = framesUntil([&] { return promotion.stat != 0 || !ads()._is_disp_jishaZengamen(); }, most);
     report("promotion");
     EXPECT_LE(taken, most);
+    EXPECT_LE(worstLate, mostLate);
     if (current().endless) {
         EXPECT_FALSE(ads()._is_disp_jishaZengamen());
         EXPECT_EQ(promotion.stat, 0) << "a time-out does not switch the promotion off";
@@ -157,11 +165,12 @@ TEST_P(HostilePageTest, TheAppWallShowsWhatFitsOrFailsAtTheLoadBound) {
     launch();
     ads()._start_jishaWall();
     auto& wall = *ads().jishaWall;
-    // The view's load bound is 10 s of the game's time.
-    const int most = current().endless ? 10 * framesPerSecond + 1 : 4;
+    // A page shows within the view's load bound of 10 s; a page that never ends fails at it.
+    const int most = 10 * framesPerSecond + 1;
     const int taken = framesUntil([&] { return wall.stat != 0; }, most);
     report("app wall");
     EXPECT_LE(taken, most);
+    EXPECT_LE(worstLate, mostLate);
     EXPECT_TRUE(ads()._is_disp_jishaWall());
     if (current().endless) {
         EXPECT_EQ(wall.stat, 9) << "a load past the bound fails";
