@@ -66,12 +66,14 @@ const std::vector<Hostile>& hostilePages() {
         {"a 400 KB title", "<html><head><title>" + std::string(400000, 'a') + "</title></head><body>x</body></html>"},
         {"deep inline nesting, closed", page(repeated("<b><i>", 20000) + "x" + repeated("</i></b>", 20000))},
         {"deep block nesting, closed", page(repeated("<div><p>", 15000) + "x" + repeated("</p></div>", 15000))},
-        {"tables made by a style sheet", page(repeated("<div>", 40) + "x", "<style>div { display: table-cell }</style>")},
+        {"tables made by a style sheet",
+         page(repeated("<div>", 40) + "x", "<style>div { display: table-cell }</style>")},
         {"many siblings", page(repeated("<p>a</p>", 60000))},
-        {"many small tables", page(repeated("<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>", 6000))},
-        {"huge attributes", page(repeated("<div class=\"" + std::string(40000, 'c') + "\" title=\"" +
-                                              std::string(40000, 't') + "\">x</div>",
-                                          5))},
+        {"many small tables",
+         page(repeated("<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>", 6000))},
+        {"huge attributes",
+         page(repeated(
+             "<div class=\"" + std::string(40000, 'c') + "\" title=\"" + std::string(40000, 't') + "\">x</div>", 5))},
         {"formatting reopened in every paragraph", reopenedFormatting(6000, 6000)},
         {"a page that never ends", "", true},
     };

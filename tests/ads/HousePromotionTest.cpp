@@ -361,8 +361,8 @@ TEST_F(HousePromotionTest, AppWallFramesItsPageOnEveryScreen) {
 
 TEST_F(HousePromotionTest, AppWallStaysOpenOnAFailureAndTriesAgainNextTime) {
     LoopbackServer broken = brokenServer();
-    for (const std::string& host : {std::string(), "127.0.0.1:" + std::to_string(refusingPort()),
-                                    "127.0.0.1:" + std::to_string(broken.port)}) {
+    for (const std::string& host :
+         {std::string(), "127.0.0.1:" + std::to_string(refusingPort()), "127.0.0.1:" + std::to_string(broken.port)}) {
         SCOPED_TRACE(host);
         start(host);
         auto& wall = *ads().jishaWall;

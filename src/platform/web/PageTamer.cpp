@@ -16,16 +16,17 @@ bool isOneOf(std::string_view name, std::initializer_list<std::string_view> name
 }
 
 bool isVoid(std::string_view name) {
-    return isOneOf(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param",
-                          "source", "track", "wbr", "basefont", "bgsound", "keygen", "frame"});
+    return isOneOf(name, {"area", "base", "br", "col", "embed", "hr", "img", "input", "link", "meta", "param", "source",
+                          "track", "wbr", "basefont", "bgsound", "keygen", "frame"});
 }
 
 /// Start tags before which an open paragraph ends.
 bool closesParagraph(std::string_view name) {
-    return isOneOf(name, {"address", "article", "aside", "blockquote", "center", "details", "dialog", "dir", "div",
-                          "dl", "fieldset", "figcaption", "figure", "footer", "header", "hgroup", "main", "menu",
-                          "nav", "ol", "p", "section", "summary", "ul", "h1", "h2", "h3", "h4", "h5", "h6", "pre",
-                          "listing", "form", "li", "dd", "dt", "table", "hr"});
+    return isOneOf(name, {"address", "article", "aside",    "blockquote", "center", "details", "dialog",  "dir",
+                          "div",     "dl",      "fieldset", "figcaption", "figure", "footer",  "header",  "hgroup",
+                          "main",    "menu",    "nav",      "ol",         "p",      "section", "summary", "ul",
+                          "h1",      "h2",      "h3",       "h4",         "h5",     "h6",      "pre",     "listing",
+                          "form",    "li",      "dd",       "dt",         "table",  "hr"});
 }
 
 bool isHeading(std::string_view name) {
@@ -148,7 +149,8 @@ private:
                     value = in.substr(start, at - start);
                 }
             }
-            const bool wellNamed = !attribute.empty() && attribute.size() <= 64 && std::ranges::all_of(attribute, isNameChar);
+            const bool wellNamed =
+                !attribute.empty() && attribute.size() <= 64 && std::ranges::all_of(attribute, isNameChar);
             if (wellNamed && value.size() <= bounds.maxAttribute &&
                 static_cast<int>(attributes.size()) < bounds.maxAttributes)
                 attributes.push_back({lower(attribute), value});
@@ -305,9 +307,7 @@ private:
         }
     }
 
-    void text(std::string_view content) {
-        escaped(cutText(content, bounds.maxText));
-    }
+    void text(std::string_view content) { escaped(cutText(content, bounds.maxText)); }
 
     void escaped(std::string_view content) {
         for (const char c : content) {

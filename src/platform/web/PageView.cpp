@@ -498,8 +498,8 @@ private:
         auto laid = std::make_shared<Layout>(std::move(pending));
         pending = {};
         reading = work.run(
-            [laid, bytes = std::move(pictureBytes), width = width(), side = limits.maxPictureSide](
-                const std::atomic<bool>& cancelled) {
+            [laid, bytes = std::move(pictureBytes), width = width(),
+             side = limits.maxPictureSide](const std::atomic<bool>& cancelled) {
                 for (const auto& [address, picture] : bytes) {
                     if (cancelled) return;
                     laid->painter->pictures[address] = decodePicture(picture, side);
@@ -549,9 +549,7 @@ private:
                 scrollTo(scrolled);
             });
     }
-    void showPage() {
-        picture->setImage(std::make_shared<PageImage>(document, painter, width(), height(), scrolled));
-    }
+    void showPage() { picture->setImage(std::make_shared<PageImage>(document, painter, width(), height(), scrolled)); }
     /// Pages taller than the view scroll, as a web view on a phone does.
     void scrollTo(int offset) {
         if (!document) return;
