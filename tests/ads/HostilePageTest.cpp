@@ -54,6 +54,10 @@ struct Hostile {
     bool endless = false;
 };
 
+void PrintTo(const Hostile& page, std::ostream* out) {
+    *out << page.name;
+}
+
 const std::vector<Hostile>& hostilePages() {
     static const std::vector<Hostile> pages = {
         {"tables nested 16 deep", page(repeated("<table><tr><td>", 16) + "x")},
