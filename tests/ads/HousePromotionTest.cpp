@@ -146,6 +146,17 @@ TEST_F(HousePromotionTest, PromotionShowsThePageAndSendsALinkToTheBrowser) {
     EXPECT_EQ(promotion.adZengamen->webView(), nullptr) << "closing disposes of the view";
 }
 
+/// A server whose every page fails with 500 under a title that carries no error marker.
+LoopbackServer brokenServer() {
+    return LoopbackServer([](httplib::Server& routes) {
+        routes.Get(R"(/.*)", [](const httplib::Request&, httplib::Response& response) {
+            response.status = 500;
+            response.set_content("<html><head><title>Internal Server Error</title></head><body>oops</body></html>",
+                                 "text/html");
+        });
+    });
+}
+
 TEST_F(HousePromotionTest, PromotionFailuresAndTimeOut) {
     SilentPort silent;
     LoopbackServer server([](httplib::Server& routes) {
@@ -155,12 +166,14 @@ TEST_F(HousePromotionTest, PromotionFailuresAndTimeOut) {
                                  "text/html");
         });
     });
+    LoopbackServer broken = brokenServer();
     struct Case {
         std::string server;
         int stat;
     };
     const Case cases[] = {
         {"127.0.0.1:" + std::to_string(server.port), 9},
+        {"127.0.0.1:" + std::to_string(broken.port), 9}, // an answer that is not a success is a failed load
         {"127.0.0.1:" + std::to_string(refusingPort()), 9},
         {"", 9},
         {"127.0.0.1:" + std::to_string(silent.port()), 0},
@@ -347,7 +360,9 @@ TEST_F(HousePromotionTest, AppWallFramesItsPageOnEveryScreen) {
 }
 
 TEST_F(HousePromotionTest, AppWallStaysOpenOnAFailureAndTriesAgainNextTime) {
-    for (const std::string& host : {std::string(), "127.0.0.1:" + std::to_string(refusingPort())}) {
+    LoopbackServer broken = brokenServer();
+    for (const std::string& host :
+         {std::string(), "127.0.0.1:" + std::to_string(refusingPort()), "127.0.0.1:" + std::to_string(broken.port)}) {
         SCOPED_TRACE(host);
         start(host);
         auto& wall = *ads().jishaWall;
@@ -355,11 +370,53 @@ TEST_F(HousePromotionTest, AppWallStaysOpenOnAFailureAndTriesAgainNextTime) {
         settle();
         EXPECT_TRUE(ads()._is_disp_jishaWall()) << "no time-out: the player closes it";
         EXPECT_EQ(wall.stat, 9);
+        EXPECT_TRUE(harness->describe("/Appjisha.loading").visible) << "the loading animation stays";
+        EXPECT_LT(wall.adZengamen->webView()->viewport().y, -1000) << "no error page shows";
         if (host.empty()) shot("vellmoor-wall-offline.png");
         harness->tap(harness->pointOf("/Appjisha.close_btn"));
         EXPECT_FALSE(ads()._is_disp_jishaWall());
         harness->kill();
     }
+}
+
+// A page taller than the wall's view scrolls as a phone's web view does: a drag moves it and is no tap, the wheel
+// moves it, and a link below the first screen can then be tapped.
+TEST_F(HousePromotionTest, AppWallPageScrollsByDragAndWheel) {
+    LoopbackServer server([](httplib::Server& routes) {
+        routes.Get("/prof/index_ver3.php", [](const httplib::Request&, httplib::Response& response) {
+            response.set_content(
+                "<html><head><title>More games</title><style>body { margin: 0 } a { display: block; height: 100px; "
+                "font-size: 40px }</style></head><body><div style=\"height: 1200px\">Top</div><a href=\"/far\">Far "
+                "down</a><div style=\"height: 1000px\"></div></body></html>",
+                "text/html");
+        });
+    });
+    start("127.0.0.1:" + std::to_string(server.port));
+    ads()._start_jishaWall();
+    settle();
+    ASSERT_EQ(ads().jishaWall->stat, 2);
+    const auto area = ads().jishaWall->adZengamen->webView()->viewport();
+    const Point link{area.x + 60, area.y + 650}; // where the link shows once the page has moved up by 600
+    harness->tap(link);
+    EXPECT_TRUE(browserCalls().empty()) << "the link is below the first screen";
+
+    harness->press({link.x, area.y + 700});
+    for (double y = area.y + 650; y >= area.y + 100; y -= 50) harness->move({link.x, y});
+    harness->release({link.x, area.y + 100});
+    EXPECT_TRUE(browserCalls().empty()) << "a drag is not a tap";
+    harness->tap(link);
+    EXPECT_EQ(browserCalls(), std::vector<std::string>{server.address("/far")});
+
+    harness->wheel(link, -100); // back to the top, and no further
+    harness->tap(link);
+    EXPECT_TRUE(browserCalls().empty());
+    harness->wheel(link, 10); // ten notches of 60 units
+    harness->tap(link);
+    EXPECT_EQ(browserCalls(), std::vector<std::string>{server.address("/far")});
+    harness->wheel(link, 1000); // no further than the end of the page
+    harness->tap({link.x, area.y + area.height - 10});
+    EXPECT_TRUE(browserCalls().empty()) << "the end of the page is at the bottom of the view";
+    shot("vellmoor-wall-scrolled.png");
 }
 
 } // namespace

@@ -110,6 +110,7 @@ int DesktopHost::run(const AppFactory& factory) {
         stage.timers.fire();
         stage.settle();
         http.poll();
+        pages.poll();
         audio->poll();
         stage.settle();
         if (ended()) break;
@@ -133,7 +134,7 @@ int DesktopHost::run(const AppFactory& factory) {
         const auto soonest = [&](double moment) { wake = wake ? std::min(*wake, moment) : moment; };
         if (framing) soonest(loop.nextFrame);
         if (const auto due = stage.timers.nextDue()) soonest(static_cast<double>(*due));
-        if (http.pending() > 0) soonest(static_cast<double>(now + webPollPeriod));
+        if (http.pending() > 0 || pages.pending() > 0) soonest(static_cast<double>(now + webPollPeriod));
         SDL_Event event;
         bool got = false;
         if (wake) {
@@ -210,6 +211,16 @@ void DesktopHost::handle(Loop& loop, const SDL_Event& event) {
         stage.settle();
         loop.changed = true;
         return;
+    case SDL_MOUSEWHEEL: {
+        // SDL counts a turn away from the user as positive, and may flip it for a "natural" setting.
+        const double notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+        int x = 0;
+        int y = 0;
+        SDL_GetMouseState(&x, &y);
+        stage.wheel(stagePoint(x, y), notches);
+        loop.changed = true;
+        return;
+    }
     case SDL_MOUSEMOTION:
         stage.pointer(PointerEvent::move, stagePoint(event.motion.x, event.motion.y));
         stage.settle();

@@ -144,7 +144,9 @@ bool Harness::settleRequests(std::chrono::milliseconds limit) {
     for (;;) {
         network.poll();
         afterCall();
-        if (network.pending() == 0) return true;
+        pages.poll();
+        afterCall();
+        if (network.pending() == 0 && pages.pending() == 0) return true;
         if (std::chrono::steady_clock::now() >= deadline) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
@@ -165,6 +167,8 @@ void Harness::passTime(Milliseconds until) {
     virtualClock.advanceTo(until);
     network.poll();
     afterCall();
+    pages.poll();
+    afterCall();
 }
 
 void Harness::afterCall() {
@@ -179,6 +183,11 @@ Stage& Harness::requireStage() const {
 
 void Harness::pointer(std::string_view type, Point point) {
     requireStage().pointer(type, point);
+    afterCall();
+}
+
+void Harness::wheel(Point point, double notches) {
+    requireStage().wheel(point, notches);
     afterCall();
 }
 

@@ -88,7 +88,8 @@ public:
     void frames(int count);
     /// Deactivates, lets the time pass with timers firing, activates. Without an app, only moves the clock.
     void away(double seconds);
-    /// Waits, in real time and at most `limit`, until no web request is under way. False if one still is.
+    /// Waits, in real time and at most `limit`, until no web request is under way and no page is being read or laid
+    /// out. False if one still is.
     bool settleRequests(std::chrono::milliseconds limit = std::chrono::seconds(5));
 
     /// Pointer events in stage units, through the stage's hit testing. No frame passes.
@@ -96,6 +97,8 @@ public:
     void move(Point point) { pointer("move", point); }
     void release(Point point) { pointer("release", point); }
     void tap(Point point);
+    /// A mouse wheel turned there, positive towards the user.
+    void wheel(Point point, double notches);
     /// Where a tool touches an object: the centre of its hit area, or else of its bounds, on the stage.
     [[nodiscard]] Point pointOf(std::string_view path);
 

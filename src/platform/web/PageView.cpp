@@ -1,6 +1,7 @@
 #include "platform/web/PageView.h"
 
 #include "platform/graphics/PaintedImage.h"
+#include "platform/web/PageTamer.h"
 #include "runtime/display/Picture.h"
 #include "runtime/display/Stage.h"
 
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <vector>
@@ -100,9 +102,12 @@ class PagePainter final : public litehtml::document_container {
 public:
     PagePainter(std::string address, int width, int height)
         : address(std::move(address)), width(width), height(height) {
-        context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        context = madeContext = pango_font_map_create_context(pango_cairo_font_map_get_default());
     }
-    ~PagePainter() { g_object_unref(context); }
+    ~PagePainter() {
+        g_object_unref(madeContext);
+        if (context != madeContext) g_object_unref(context);
+    }
     PagePainter(const PagePainter&) = delete;
     PagePainter& operator=(const PagePainter&) = delete;
 
@@ -267,6 +272,13 @@ public:
         culture = "KR";
     }
 
+    /// Fonts are measured on the thread that made the painter until the page is handed over; from then on, on the
+    /// thread that takes it, since each thread has fonts of its own.
+    void measureOnThisThread() {
+        if (context != madeContext) g_object_unref(context);
+        context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    }
+
     /// An address of the page made absolute against the page's base.
     [[nodiscard]] std::string resolve(const char* reference, const char* base) const {
         const litehtml::url from(base && *base ? resolve(base, nullptr) : baseAddress);
@@ -288,6 +300,7 @@ private:
         return found == pictures.end() ? nullptr : found->second.get();
     }
 
+    PangoContext* madeContext;
     PangoContext* context;
 };
 
@@ -295,8 +308,8 @@ private:
 class PageImage final : public PaintedImage {
 public:
     PageImage(std::shared_ptr<litehtml::document> document, std::shared_ptr<PagePainter> painter, double width,
-              double height)
-        : painter(std::move(painter)), document(std::move(document)), area{0, 0, width, height} {}
+              double height, int scrolled)
+        : painter(std::move(painter)), document(std::move(document)), area{0, 0, width, height}, scrolled(scrolled) {}
 
     [[nodiscard]] Rect bounds() const override { return area; }
     void paint(cairo_t* canvas) const override {
@@ -306,7 +319,7 @@ public:
         cairo_set_source_rgb(canvas, 1, 1, 1);
         cairo_paint(canvas);
         const litehtml::position clip(0, 0, static_cast<int>(area.width), static_cast<int>(area.height));
-        document->draw(reinterpret_cast<litehtml::uint_ptr>(canvas), 0, 0, &clip);
+        document->draw(reinterpret_cast<litehtml::uint_ptr>(canvas), 0, -scrolled, &clip);
         cairo_restore(canvas);
     }
 
@@ -315,6 +328,7 @@ private:
     std::shared_ptr<PagePainter> painter;
     std::shared_ptr<litehtml::document> document;
     Rect area;
+    int scrolled;
 };
 
 litehtml::context& sharedContext() {
@@ -326,12 +340,75 @@ litehtml::context& sharedContext() {
     return context;
 }
 
+/// A table inside tables is laid out some three times over for each table around it. Elements are taken in the
+/// order of the page while their weight (3 to the power of the tables around them) fits the budget; an element that
+/// does not fit, or a table too deep among tables (which a style sheet can make of any element), is cut with all it
+/// holds.
+void boundLayout(const litehtml::element::ptr& root, const PageViews::Limits& limits) {
+    struct Step {
+        litehtml::element::ptr element;
+        int tables;
+    };
+    std::vector<Step> steps{{root, 0}};
+    double spent = 0;
+    while (!steps.empty()) {
+        const auto [element, tables] = steps.back();
+        steps.pop_back();
+        std::vector<litehtml::element::ptr> cut;
+        std::vector<Step> inner;
+        for (std::size_t i = 0; i < element->get_children_count(); ++i) {
+            auto child = element->get_child(static_cast<int>(i));
+            const auto display = child->get_display();
+            const int around =
+                tables + (display == litehtml::display_table || display == litehtml::display_inline_table ? 1 : 0);
+            const double weight = std::pow(3.0, std::min(around, 30));
+            if (around > limits.bounds.maxTables || spent + weight > limits.layoutBudget) {
+                cut.push_back(std::move(child));
+                continue;
+            }
+            spent += weight;
+            inner.push_back({std::move(child), around});
+        }
+        for (const auto& gone : cut) element->removeChild(gone);
+        // In the order of the page: the first child is taken next.
+        steps.insert(steps.end(), inner.rbegin(), inner.rend());
+    }
+}
+
+/// A page read and laid out, away from the frame thread.
+struct Layout {
+    std::shared_ptr<PagePainter> painter;
+    std::shared_ptr<litehtml::document> document;
+};
+
+Layout layOut(const std::string& tamed, const std::string& address, int width, int height,
+              const std::map<std::string, Surface>& pictures, const PageViews::Limits& limits) {
+    Layout made;
+    made.painter = std::make_shared<PagePainter>(address, width, height);
+    made.painter->pictures = pictures;
+    made.document = litehtml::document::createFromUTF8(tamed.c_str(), made.painter.get(), &sharedContext());
+    if (auto root = made.document->root()) boundLayout(root, limits);
+    if (static_cast<int>(made.painter->wanted.size()) > limits.maxPictures)
+        made.painter->wanted.resize(limits.maxPictures);
+    return made;
+}
+
+/// The scroll by a drag begins after this many stage units, so that a tap that shakes a little is still a tap.
+constexpr double dragStart = 12;
+/// Stage units of one notch of a mouse wheel.
+constexpr double wheelStep = 60;
+
 class PageView final : public WebView {
 public:
-    PageView(Http& http, const PageViews::Limits& limits) : http(http), limits(limits) {
+    PageView(Http& http, PageWork& work, const PageViews::Limits& limits) : http(http), work(work), limits(limits) {
         // Only containers are aimed at by a press: the page's picture sits in one.
         holder->addChild(picture);
-        taps.push_back(holder->listen(PointerEvent::release, [this](const PointerEvent& event) { tapped(event); }));
+        taps.push_back(holder->listen(PointerEvent::press, [this](const PointerEvent& event) { pressed(event); }));
+        taps.push_back(holder->listen(PointerEvent::move, [this](const PointerEvent& event) { moved(event); }));
+        taps.push_back(holder->listen(PointerEvent::release, [this](const PointerEvent& event) { released(event); }));
+        taps.push_back(holder->listen(PointerEvent::wheel, [this](const PointerEvent& event) {
+            scrollTo(scrolled + static_cast<int>(event.notches * wheelStep));
+        }));
     }
     ~PageView() override { detach(); }
 
@@ -361,8 +438,8 @@ public:
     void stop() override {
         pageRequest.reset();
         pictureRequests.clear();
-        pendingDocument.reset();
-        pending.reset();
+        reading.reset();
+        pending = {};
         deadline.disconnect();
     }
 
@@ -373,44 +450,133 @@ private:
     void pageArrived(const HttpResponse& response) {
         pageRequest.reset();
         if (response.status == 0) return fail("no answer from " + loadingAddress);
+        if (!response.ok()) return fail("the server answered " + std::to_string(response.status));
         if (response.body.size() > limits.maxPage) return fail("the page is too large");
         const auto address = isWebAddress(response.address) ? response.address : loadingAddress;
         currentLocation = address;
-        pending = std::make_shared<PagePainter>(address, width(), height());
-        pendingDocument = litehtml::document::createFromUTF8(response.body.c_str(), pending.get(), &sharedContext());
-        if (static_cast<int>(pending->wanted.size()) > limits.maxPictures) pending->wanted.resize(limits.maxPictures);
-        picturesLeft = pending->wanted.size();
+        // Read on the worker: tamed, checked, laid out. Nothing of this view is touched there.
+        auto read = std::make_shared<Reading>();
+        reading = work.run(
+            [read, body = response.body, address, width = width(), height = height(),
+             limits = limits](const std::atomic<bool>& cancelled) {
+                read->tamed = tamePage(body, limits.bounds);
+                if (cancelled) return;
+                const auto shape = shapeOf(read->tamed);
+                // The tame form leaves the parser nothing to mend; a page that still grows is refused.
+                if (shape.elements > 2 * limits.bounds.maxElements + 8 || shape.depth > limits.bounds.maxDepth + 8) {
+                    read->error = "the page is too complex";
+                    return;
+                }
+                if (cancelled) return;
+                read->laid = layOut(read->tamed, address, width, height, {}, limits);
+                if (!cancelled && read->laid.painter->wanted.empty()) read->laid.document->render(width);
+            },
+            [this, read] { pageRead(read); });
+    }
+    struct Reading {
+        std::string tamed;
+        std::string error;
+        Layout laid;
+    };
+    void pageRead(const std::shared_ptr<Reading>& read) {
+        reading.reset();
+        if (!read->error.empty()) return fail(read->error);
+        tamed = std::move(read->tamed);
+        pending = std::move(read->laid);
+        pictureBytes.clear();
+        picturesLeft = pending.painter->wanted.size();
         if (picturesLeft == 0) return finish();
-        for (const auto& wanted : pending->wanted) {
+        for (const auto& wanted : pending.painter->wanted) {
             pictureRequests.push_back(
                 http.get(wanted, [this, wanted](const HttpResponse& answer) { pictureArrived(wanted, answer); }));
         }
     }
     void pictureArrived(const std::string& address, const HttpResponse& answer) {
-        if (answer.ok() && answer.body.size() <= limits.maxPicture)
-            pending->pictures[address] = decodePicture(answer.body, limits.maxPictureSide);
-        if (--picturesLeft == 0) finish();
+        if (answer.ok() && answer.body.size() <= limits.maxPicture) pictureBytes[address] = answer.body;
+        if (--picturesLeft > 0) return;
+        // Decoded and laid out anew on the worker, now that the pictures' sizes are known.
+        auto laid = std::make_shared<Layout>(std::move(pending));
+        pending = {};
+        reading = work.run(
+            [laid, bytes = std::move(pictureBytes), width = width(),
+             side = limits.maxPictureSide](const std::atomic<bool>& cancelled) {
+                for (const auto& [address, picture] : bytes) {
+                    if (cancelled) return;
+                    laid->painter->pictures[address] = decodePicture(picture, side);
+                }
+                if (!cancelled) laid->document->render(width);
+            },
+            [this, laid] {
+                reading.reset();
+                pending = std::move(*laid);
+                finish();
+            });
+        pictureBytes.clear();
+        pictureRequests.clear(); // the one calling back among them: a request may be dropped by its own answer
     }
     void finish() {
         deadline.disconnect();
-        // The last picture's request may be the one calling back; it goes once the page is in place.
-        auto requests = std::move(pictureRequests);
-        document = std::move(pendingDocument);
-        painter = std::move(pending);
-        relayOut();
-        requests.clear();
+        document = std::move(pending.document);
+        painter = std::move(pending.painter);
+        pending = {};
+        painter->measureOnThisThread();
+        layoutWidth = width();
+        scrolled = 0;
+        showPage();
+        if (layoutWidth != width()) relayOut();
         onComplete.emit();
     }
     void fail(const std::string& why) {
         stop();
-        pendingDocument.reset();
         onError.emit(why);
     }
+    /// The same page at the view's new size, laid out on the worker; the old one shows until it is done.
     void relayOut() {
-        painter->width = width();
-        painter->height = height();
-        document->render(width());
-        picture->setImage(std::make_shared<PageImage>(document, painter, width(), height()));
+        if (reading || pageRequest || !pictureRequests.empty()) return; // the load under way takes the new size
+        auto laid = std::make_shared<Layout>();
+        reading = work.run(
+            [laid, page = tamed, address = currentLocation, pictures = painter->pictures, width = width(),
+             height = height(), limits = limits](const std::atomic<bool>& cancelled) {
+                *laid = layOut(page, address, width, height, pictures, limits);
+                if (!cancelled) laid->document->render(width);
+            },
+            [this, laid] {
+                reading.reset();
+                document = std::move(laid->document);
+                painter = std::move(laid->painter);
+                painter->measureOnThisThread();
+                layoutWidth = width();
+                scrollTo(scrolled);
+            });
+    }
+    void showPage() { picture->setImage(std::make_shared<PageImage>(document, painter, width(), height(), scrolled)); }
+    /// Pages taller than the view scroll, as a web view on a phone does.
+    void scrollTo(int offset) {
+        if (!document) return;
+        const int most = std::max(0, document->height() - height());
+        const int at = std::clamp(offset, 0, most);
+        const bool moved = at != scrolled;
+        scrolled = at;
+        if (moved || picture->image() == nullptr) showPage();
+    }
+    void pressed(const PointerEvent& event) {
+        press = event.stagePosition;
+        pressScroll = scrolled;
+        holding = true;
+        dragging = false;
+    }
+    void moved(const PointerEvent& event) {
+        if (!holding) return;
+        const double dy = press.y - event.stagePosition.y;
+        if (!dragging && std::abs(dy) < dragStart) return;
+        dragging = true;
+        scrollTo(pressScroll + static_cast<int>(dy));
+    }
+    void released(const PointerEvent& event) {
+        const bool wasDrag = dragging;
+        holding = false;
+        dragging = false;
+        if (!wasDrag) tapped(event);
     }
     void tapped(const PointerEvent& event) {
         if (!document) return;
@@ -418,9 +584,9 @@ private:
         const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
         litehtml::position::vector boxes;
         painter->clicked.clear();
-        document->on_mouse_over(x, y, x, y, boxes);
-        document->on_lbutton_down(x, y, x, y, boxes);
-        document->on_lbutton_up(x, y, x, y, boxes);
+        document->on_mouse_over(x, y + scrolled, x, y, boxes);
+        document->on_lbutton_down(x, y + scrolled, x, y, boxes);
+        document->on_lbutton_up(x, y + scrolled, x, y, boxes);
         document->on_mouse_leave(boxes);
         const auto target = std::exchange(painter->clicked, {});
         // A link to a file, a program or another scheme is not followed, nor offered.
@@ -433,6 +599,7 @@ private:
     [[nodiscard]] int height() const { return std::max(1, static_cast<int>(rectangle.height)); }
 
     Http& http;
+    PageWork& work;
     PageViews::Limits limits;
     std::shared_ptr<Container> holder = std::make_shared<Container>();
     std::shared_ptr<Picture> picture = std::make_shared<Picture>();
@@ -442,18 +609,34 @@ private:
     std::string currentLocation;
     std::unique_ptr<HttpRequest> pageRequest;
     std::vector<std::unique_ptr<HttpRequest>> pictureRequests;
+    std::map<std::string, std::string> pictureBytes;
     std::size_t picturesLeft = 0;
+    std::unique_ptr<PageWork::Ticket> reading;
     Connection deadline;
-    std::shared_ptr<PagePainter> pending;
-    std::shared_ptr<litehtml::document> pendingDocument;
+    std::string tamed;
+    Layout pending;
     std::shared_ptr<PagePainter> painter;
     std::shared_ptr<litehtml::document> document;
+    int layoutWidth = 0;
+    int scrolled = 0;
+    Point press;
+    int pressScroll = 0;
+    bool holding = false;
+    bool dragging = false;
 };
 
 } // namespace
 
 std::unique_ptr<WebView> PageViews::make() {
-    return std::make_unique<PageView>(http, limits);
+    return std::make_unique<PageView>(http, work, limits);
+}
+
+void PageViews::poll() {
+    work.poll();
+}
+
+std::size_t PageViews::pending() const {
+    return work.pending();
 }
 
 bool isWebAddress(const std::string& address) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/web/PageTamer.h"
+#include "platform/web/PageWork.h"
 #include "runtime/services/Clock.h"
 #include "runtime/services/Http.h"
 #include "runtime/services/WebView.h"
@@ -12,7 +14,10 @@ namespace vellmoor {
 /// Web views of a desktop or headless device: pages fetched through the device's web, laid out without scripts and
 /// painted with Cairo and Pango into a picture on the stage's overlay. They show a page's title, text, colours,
 /// borders, pictures (PNG) and links; a tapped link is offered to the location-changing listeners and otherwise
-/// followed in the view. Only http and https are read, for pages, redirects and pictures alike.
+/// followed in the view, and a page taller than the view scrolls by a drag or the wheel. Only http and https are read,
+/// for pages, redirects and pictures alike. A page is read and laid out on a thread of its own, within bounds of its
+/// size and shape (`PageBounds`), so that no page holds up a frame; the host calls `poll` once a frame to take in
+/// what is ready.
 class PageViews final : public WebViews {
 public:
     struct Limits {
@@ -22,6 +27,9 @@ public:
         int maxPictures = 32;
         /// From the start of a load to its page and pictures.
         Milliseconds loadTime = 10000;
+        PageBounds bounds;
+        /// The layout's work, as the sum over elements of 3 to the power of the tables around each.
+        double layoutBudget = 1e6;
     };
 
     PageViews(Http& http, Limits limits) : http(http), limits(limits) {}
@@ -29,9 +37,15 @@ public:
 
     [[nodiscard]] std::unique_ptr<WebView> make() override;
 
+    /// Hands the views what the worker has read or laid out for them.
+    void poll();
+    /// Pages that are being read or laid out for a view.
+    [[nodiscard]] std::size_t pending() const;
+
 private:
     Http& http;
     Limits limits;
+    PageWork work;
 };
 
 /// Whether an address is one that a web view may read: http or https with a host.

@@ -128,7 +128,7 @@ void Node::notify(const PointerEvent& event) const {
     if (found != listeners.end()) found->second.emit(event);
 }
 
-void Node::dispatch(std::string_view type, Point stagePosition) {
+void Node::dispatch(std::string_view type, Point stagePosition, double notches) {
     // The path is fixed before any handler runs, and each node on it is held, so handlers may remove or drop any.
     std::vector<std::shared_ptr<const Node>> held;
     std::vector<const Node*> path;
@@ -136,7 +136,7 @@ void Node::dispatch(std::string_view type, Point stagePosition) {
         path.push_back(node);
         if (auto strong = node->weak_from_this().lock()) held.push_back(std::move(strong));
     }
-    const PointerEvent event{type, stagePosition, this};
+    const PointerEvent event{type, stagePosition, this, notches};
     for (const Node* node : path) node->notify(event);
 }
 

@@ -17,6 +17,8 @@ struct PointerEvent {
     static constexpr std::string_view press = "press";
     static constexpr std::string_view release = "release";
     static constexpr std::string_view move = "move";
+    /// A turn of a mouse wheel over the object, in `notches`.
+    static constexpr std::string_view wheel = "wheel";
     /// Enter and leave do not bubble: each object that the pointer enters or leaves gets its own.
     /// Moving between an object's children is neither.
     static constexpr std::string_view enter = "enter";
@@ -26,6 +28,8 @@ struct PointerEvent {
     Point stagePosition;
     /// The object on which the event was sent.
     Node* target = nullptr;
+    /// For a wheel: notches turned, positive towards the user (what lies below comes into view).
+    double notches = 0;
 };
 
 /// Where an object stands in its parent, and how opaque it is.
@@ -115,7 +119,7 @@ public:
     /// Hears events of one type that are sent on this object or bubble up to it.
     Connection listen(std::string_view type, std::function<void(const PointerEvent&)> listener);
     /// Sends an event on this object and then on each of the ancestors that it has now.
-    void dispatch(std::string_view type, Point stagePosition);
+    void dispatch(std::string_view type, Point stagePosition, double notches = 0);
 
     /// Its content as it looks now, without its own pose, colour transform or visibility, mapped by `placement` into an
     /// image of the given size.

@@ -79,6 +79,13 @@ void Stage::pointer(std::string_view type, Point position) {
     settle();
 }
 
+void Stage::wheel(Point position, double notches) {
+    Container* target = targetAt(position);
+    if (!target) target = this;
+    target->dispatch(PointerEvent::wheel, position, notches);
+    settle();
+}
+
 void Stage::pointerGone() {
     const auto left = std::exchange(hovered, {});
     for (const auto& node : left) {

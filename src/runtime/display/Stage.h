@@ -48,6 +48,8 @@ public:
     /// A press, release or move, sent on whatever takes input there, or else on the stage. Either way it reaches the
     /// stage, where a listener hears every one. Settled at the end.
     void pointer(std::string_view type, Point position);
+    /// A mouse wheel turned by `notches` with the pointer at `position`, sent as `pointer` sends. Settled at the end.
+    void wheel(Point position, double notches);
     /// Each object under the pointer hears it leave, then `onPointerGone` runs. Settled at the end.
     void pointerGone();
     /// The app goes to the background. As a phone cancels the touches of an app that it sends away, a finger that
