@@ -85,6 +85,9 @@ TEST_F(VideoPopupTest, AWatchedFilmPaysTheOfferOnceAndStartsTheWait) {
     // Paid once: the reward, and the production of the film's eleven seconds, far less.
     EXPECT_GE(harness->state().power - power, reward);
     EXPECT_LT(harness->state().power - power, reward * 1.5);
+    // The wait runs from the model clock's last step, taken before the film's eleven seconds.
+    EXPECT_DOUBLE_EQ(waitStart(), main().pro->PlayTimer);
+    EXPECT_LE(waitStart(), double(harness->clock().wallTime()) - 11000);
     harness->frames(20);
 
     EXPECT_EQ(harness->state().popup, 6) << "the done look opens and waits for its button";
@@ -177,7 +180,10 @@ TEST_P(FilmOutlivingItsScene, PaysOnceThroughTheModelStartsTheWaitAndIsSaved) {
         harness->away(1000);
         harness->frames(60);
         ASSERT_TRUE(harness->state().started) << "a new scene stands under the film";
+        const double standing = harness->state().power;
         harness->frames(20 * 11);
+        EXPECT_EQ(harness->state().power, standing) << "the new scene stands still under the film";
+        EXPECT_EQ(harness->state().popup, 0) << "nor does it open what it earned away under the film";
     }
     ASSERT_TRUE(harness->state().video);
     const double power = harness->state().power;

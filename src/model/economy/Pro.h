@@ -126,10 +126,12 @@ public:
     [[nodiscard]] double _douga_byou(int n) const;
     /// What `seconds` of production are worth now; nothing is credited.
     [[nodiscard]] double _douga_point_keisan(double seconds);
-    /// A video watched to the end: credits `seconds` of production, starts the wait for the next video at this moment
-    /// of the model clock and counts the video for the achievements. Whatever scene stands, or none: the caller shows
+    /// A video watched to the end: credits `seconds` of production, starts the wait for the next video at `waitStart`
+    /// on the model clock and counts the video for the achievements. Whatever scene stands, or none: the caller shows
     /// it. Saved by the next flush, as every reward is. Returns the amount credited.
-    double payVideo(double seconds);
+    double payVideo(double seconds, double waitStart);
+    /// The model clock now, in milliseconds, whether or not production has stepped it.
+    [[nodiscard]] double clockNow() const;
     /// The number of unlocked machines.
     [[nodiscard]] int unlockedMachines() const;
     /// Stores the unlock of machine `no` in the save data, without flushing: its flag, the store-review request that

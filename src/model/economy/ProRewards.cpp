@@ -149,13 +149,16 @@ double Pro::_douga_point_keisan(double seconds) {
     return g_point._kyousei_get(seconds);
 }
 
-double Pro::payVideo(double seconds) {
+double Pro::payVideo(double seconds, double waitStart) {
     const double amount = _kyousei_get(seconds);
-    // Read from the clock, not from `PlayTimer`: no scene steps the model under a video, and a long absence may have
-    // restarted the game since its last step. Moving `PlayTimer` here would save a clock past the absence unpaid.
-    keys.set(DoubleKey::douga_backTime, base_timer + static_cast<double>(clock.uptime()));
+    keys.set(DoubleKey::douga_backTime, waitStart);
     _douga_saisei();
     return amount;
+}
+
+double Pro::clockNow() const {
+    // Not `PlayTimer` moved on: a flush would then save a clock past a time away that is not yet paid.
+    return base_timer + static_cast<double>(clock.uptime());
 }
 
 void Pro::_login_checker() {

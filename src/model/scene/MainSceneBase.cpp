@@ -71,7 +71,8 @@ void MainSceneBase::writeGiftTimers() {
 
 void MainSceneBase::houchi_get_money() {
     const bool away = main.pro->houchi_get_money();
-    if (away && pop_flg <= 0 && douga_flg == 0 && mayOfferIdle() && houchi_pop._set(main.pro->_houchi_get_energy)) {
+    if (away && pop_flg <= 0 && douga_flg == 0 && !filmPlaying() && mayOfferIdle() &&
+        houchi_pop._set(main.pro->_houchi_get_energy)) {
         _clickFillter._set(*this, ClickFilter::darkening, static_cast<int>(modelScene));
         houchi_pop.raise();
         pop_flg = numbers.idle;
@@ -104,12 +105,17 @@ void MainSceneBase::startBars(int footerTab) {
 }
 
 bool MainSceneBase::videoStep() {
+    // Any film stands the scene still, also one that a scene before this one asked for.
+    if (filmPlaying()) return true;
     if (douga_flg != 1) return false;
-    if (main.videoRewards && main.videoRewards->inPlayingVideo()) return true;
     douga_flg = 0;
     // Closes an offer whose video did not pay; the done look, opening again, stays.
     douga_pop._chudan();
     return false;
+}
+
+bool MainSceneBase::filmPlaying() const {
+    return main.videoRewards && main.videoRewards->inPlayingVideo();
 }
 
 bool MainSceneBase::giftTimerStep(Milliseconds at, int esaSeconds, bool withPowerGift) {
@@ -193,8 +199,9 @@ void MainSceneBase::douga_re() {
     if (header.mireruFlg != 1 || douga_flg != 0) return;
     douga_flg = 1;
     const bool accepted =
-        main.videoRewards && main.videoRewards->playAd([seconds = douga_pop._get_douga_byou()](bool completed) {
-            onVideoViewed(seconds, completed);
+        main.videoRewards && main.videoRewards->playAd([seconds = douga_pop._get_douga_byou(), asker = this,
+                                                        alive = std::weak_ptr<const bool>(standing)](bool completed) {
+            onVideoViewed(alive.expired() ? nullptr : asker, seconds, completed);
         });
     if (!accepted) {
         douga_flg = 0;
@@ -202,18 +209,22 @@ void MainSceneBase::douga_re() {
     }
 }
 
-void MainSceneBase::onVideoViewed(double seconds, bool completed) {
+void MainSceneBase::onVideoViewed(const MainSceneBase* asker, double seconds, bool completed) {
     Main* root = Main::getInstance();
     if (!completed || !root) return;
-    root->pro->payVideo(seconds);
     // A scene that has been removed is no longer current, and one that is built but not started sets its header up
     // from the save when it starts.
-    if (auto* scene = dynamic_cast<MainSceneBase*>(root->sceneController->currentScene())) scene->showVideoPaid();
+    auto* current = dynamic_cast<MainSceneBase*>(root->sceneController->currentScene());
+    // The wait starts at the model clock's last step before the end, as for every video, while the scene that asked
+    // still stands. A game started again under the film has its clock from before the time away: the wait starts now.
+    const bool asked = asker != nullptr && asker == current;
+    root->pro->payVideo(seconds, asked ? root->pro->PlayTimer : root->pro->clockNow());
+    if (current) current->showVideoPaid(asked);
 }
 
-void MainSceneBase::showVideoPaid() {
+void MainSceneBase::showVideoPaid(bool asked) {
     header.douga_reset();
-    if (douga_flg == 1) douga_pop._douga_kanryo();
+    if (asked && douga_flg == 1) douga_pop._douga_kanryo();
 }
 
 void MainSceneBase::_toEd() {

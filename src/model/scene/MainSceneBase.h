@@ -4,6 +4,7 @@
 #include "runtime/services/Clock.h"
 #include "system/scene/IFScene.h"
 
+#include <memory>
 #include <string_view>
 
 namespace vellmoor {
@@ -100,11 +101,11 @@ protected:
     /// The video popup's watch button: one video at a time, and only once the cool-down is over.
     void douga_re();
     /// The end of a video that a scene asked for. It may come when that scene is long gone (a long absence restarts
-    /// the game at the title under the video), so it holds nothing of the scene: a watched video pays the offer's
-    /// seconds through the model, and the main scene that stands then, if any, shows it.
-    static void onVideoViewed(double seconds, bool completed);
+    /// the game at the title under the video): `asker` is then null. A watched video pays the offer's seconds through
+    /// the model, and the main scene that stands then, if any, shows it.
+    static void onVideoViewed(const MainSceneBase* asker, double seconds, bool completed);
     /// The header shows the new wait; the scene that asked for the video opens the done look.
-    void showVideoPaid();
+    void showVideoPaid(bool asked);
     virtual void _toEd();
 
     /// Drops every tap registration under the scene, stops the adverts and releases the bars and shared popups.
@@ -129,10 +130,14 @@ protected:
 
 private:
     [[nodiscard]] Milliseconds now() const;
+    /// A rewarded film plays, whichever scene asked for it.
+    [[nodiscard]] bool filmPlaying() const;
 
     MainScene modelScene;
     PopupNumbers numbers;
     bool paused = false;
+    /// Lives as long as the scene: what outlives it holds it weakly, to know whether the scene is still there.
+    std::shared_ptr<const bool> standing = std::make_shared<const bool>(true);
 };
 
 } // namespace vellmoor
