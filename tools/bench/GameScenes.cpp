@@ -90,6 +90,17 @@ SaveValues restored(std::int64_t level) {
     return {{"fukkou_lv", SaveValue(level)}, {"tutorial_flg", SaveValue(std::int64_t{2})}};
 }
 
+/// Every page open and every machine at level 200, restored to `level`.
+SaveValues wholeTown(std::int64_t level) {
+    std::vector<std::int64_t> levels(16, 200), unlocked(16, 1);
+    levels[0] = unlocked[0] = 0;
+    return {{"fukkou_lv", SaveValue(level)},
+            {"max_machi_page", SaveValue(std::int64_t{5})},
+            {"lv", SaveValue(levels)},
+            {"kaihouFlg", SaveValue(unlocked)},
+            {"tutorial_flg", SaveValue(std::int64_t{2})}};
+}
+
 } // namespace
 
 const Registration title("title", sceneOf<TitleScene>());
@@ -109,6 +120,15 @@ const Registration townWhole("town-whole", sceneOf<ZentaiScene>(0, {{"fukkou_lv"
 // frame shows the zoom's pictures, still over the page, flying or fading.
 const Registration townZoom("town, zooming",
                             sceneOf<ZentaiScene>(40, restored(8), {}, {"_zoomin._zoom1", "_zoomin._zoom2"}));
+// The whole town built to level 16, still on its farthest page, and zoomed from there in to the first page and out
+// again, four zooms each way (the first tap is the list's second): each page is reached for the first time in the
+// visit on the way in.
+const Registration townBuilt("town, all five pages at level 16", sceneOf<ZentaiScene>(0, wholeTown(16)));
+const Registration townZoomWhole("town, zooming through all five pages at level 16",
+                                 sceneOf<ZentaiScene>(41, wholeTown(16), {},
+                                                      {"_zoomin._zoom2", "_zoomin._zoom1", "_zoomin._zoom1",
+                                                       "_zoomin._zoom1", "_zoomin._zoom1", "_zoomin._zoom2",
+                                                       "_zoomin._zoom2", "_zoomin._zoom2"}));
 // A popup over the town: the help pages.
 const Registration townHelp("town, help open", sceneOf<ZentaiScene>(0, restored(9), "header.toHelp"));
 

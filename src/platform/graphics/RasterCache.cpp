@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <exception>
 #include <string>
 #include <thread>
@@ -328,45 +327,81 @@ std::shared_ptr<const Raster> RasterCache::masked(const MergedImage& image, doub
         return made;
     }
     // The mask's light as coverage: its pixels are premultiplied, so their brightness already counts their cover.
-    cairo_surface_t* cover = cairo_image_surface_create(CAIRO_FORMAT_A8, light->pixels.width(), light->pixels.height());
-    cairo_surface_flush(cover);
-    unsigned char* coverRows = cairo_image_surface_get_data(cover);
-    const int stride = cairo_image_surface_get_stride(cover);
-    for (int y = 0; y < light->pixels.height(); ++y) {
+    const int lightWidth = light->pixels.width(), lightHeight = light->pixels.height();
+    std::vector<std::uint8_t> cover(static_cast<std::size_t>(lightWidth) * static_cast<std::size_t>(lightHeight));
+    for (int y = 0; y < lightHeight; ++y) {
         const std::uint32_t* from = light->pixels.row(y);
-        unsigned char* to = coverRows + static_cast<std::ptrdiff_t>(y) * stride;
-        for (int x = 0; x < light->pixels.width(); ++x) {
+        std::uint8_t* to = cover.data() + static_cast<std::ptrdiff_t>(y) * lightWidth;
+        for (int x = 0; x < lightWidth; ++x) {
             const std::uint32_t pixel = from[x];
             const std::uint32_t r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF, b = pixel & 0xFF;
-            to[x] = static_cast<unsigned char>((r * 54 + g * 183 + b * 19 + 128) >> 8);
+            to[x] = static_cast<std::uint8_t>((r * 54 + g * 183 + b * 19 + 128) >> 8);
         }
     }
-    cairo_surface_mark_dirty(cover);
-
-    std::memcpy(made->pixels.row(0), content->pixels.row(0),
-                static_cast<std::size_t>(content->pixels.width()) * static_cast<std::size_t>(content->pixels.height()) *
-                    4);
-    cairo_surface_mark_dirty(made->pixels.surface());
-    {
-        Canvas canvas = canvasOn(made->pixels);
-        cairo_t* cr = canvas.get();
-        cairo_set_operator(cr, CAIRO_OPERATOR_DEST_IN);
-        cairo_pattern_t* pattern = cairo_pattern_create_for_surface(cover);
-        // From the merged raster's pixels to the mask's: through the content's coordinates, where the mask stands at
-        // `maskAt`.
-        const double ratio = light->scale / content->scale;
-        cairo_matrix_t toLight;
-        cairo_matrix_init(&toLight, ratio, 0, 0, ratio,
-                          (content->offsetX / content->scale - image.maskAt.x) * light->scale - light->offsetX,
-                          (content->offsetY / content->scale - image.maskAt.y) * light->scale - light->offsetY);
-        cairo_pattern_set_matrix(pattern, &toLight);
-        cairo_pattern_set_filter(pattern, CAIRO_FILTER_BILINEAR);
-        cairo_pattern_set_extend(pattern, CAIRO_EXTEND_NONE);
-        cairo_set_source(cr, pattern);
-        cairo_paint(cr);
-        cairo_pattern_destroy(pattern);
+    // Each merged pixel's centre, carried into the mask's pixels through the content's coordinates (where the mask
+    // stands at `maskAt`), reads the four mask pixels around it, as a bilinear filter does; beyond the mask's edge
+    // there is no light. Where all four are full or empty, the pixel is copied or stays clear: the soft edge is a
+    // thin band, so nearly every pixel takes one of those two.
+    const double ratio = light->scale / content->scale;
+    const double shiftX =
+        (content->offsetX / content->scale - image.maskAt.x) * light->scale - light->offsetX + 0.5 * ratio - 0.5;
+    const double shiftY =
+        (content->offsetY / content->scale - image.maskAt.y) * light->scale - light->offsetY + 0.5 * ratio - 0.5;
+    const auto coverAt = [&](int x, int y) -> std::uint32_t {
+        return x < 0 || y < 0 || x >= lightWidth || y >= lightHeight
+                   ? 0
+                   : cover[static_cast<std::size_t>(y) * static_cast<std::size_t>(lightWidth) +
+                           static_cast<std::size_t>(x)];
+    };
+    const int width = content->pixels.width(), height = content->pixels.height();
+    std::vector<int> columnOf(static_cast<std::size_t>(width)), columnShare(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        const double at = x * ratio + shiftX;
+        const double left = std::floor(at);
+        columnOf[static_cast<std::size_t>(x)] = static_cast<int>(left);
+        columnShare[static_cast<std::size_t>(x)] = static_cast<int>(std::lround((at - left) * 256));
     }
-    cairo_surface_destroy(cover);
+    const auto rows = [&](int first, int last) {
+        for (int y = first; y < last; ++y) {
+            const double at = y * ratio + shiftY;
+            const double top = std::floor(at);
+            const int row = static_cast<int>(top);
+            const auto down = static_cast<std::uint32_t>(std::lround((at - top) * 256));
+            const std::uint32_t* from = content->pixels.row(y);
+            std::uint32_t* to = made->pixels.row(y);
+            for (int x = 0; x < width; ++x) {
+                const int column = columnOf[static_cast<std::size_t>(x)];
+                const std::uint32_t a = coverAt(column, row), b = coverAt(column + 1, row);
+                const std::uint32_t c = coverAt(column, row + 1), d = coverAt(column + 1, row + 1);
+                if ((a & b & c & d) == 0xFF) {
+                    to[x] = from[x];
+                    continue;
+                }
+                if ((a | b | c | d) == 0) {
+                    to[x] = 0;
+                    continue;
+                }
+                const auto across = static_cast<std::uint32_t>(columnShare[static_cast<std::size_t>(x)]);
+                const std::uint32_t upper = a * (256 - across) + b * across, lower = c * (256 - across) + d * across;
+                // The light from 0 to 256, so that two channels at a time scale in one multiplication.
+                std::uint32_t lit = (upper * (256 - down) + lower * down + 32768) >> 16;
+                lit += lit >> 7;
+                const std::uint32_t pixel = from[x];
+                const std::uint32_t redBlue = (((pixel & 0x00FF00FFu) * lit + 0x00800080u) >> 8) & 0x00FF00FFu;
+                const std::uint32_t alphaGreen = ((((pixel >> 8) & 0x00FF00FFu) * lit + 0x00800080u)) & 0xFF00FF00u;
+                to[x] = redBlue | alphaGreen;
+            }
+        }
+    };
+    // In bands of rows on a few threads: the pixels are many, and each band writes only its own rows.
+    const int bands = std::clamp(height / 256, 1, 4);
+    {
+        std::vector<std::jthread> helpers;
+        for (int band = 1; band < bands; ++band)
+            helpers.emplace_back(rows, height * band / bands, height * (band + 1) / bands);
+        rows(0, height / bands);
+    }
+    cairo_surface_mark_dirty(made->pixels.surface());
     finish(*made);
     return made;
 }
