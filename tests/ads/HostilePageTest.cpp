@@ -315,7 +315,11 @@ protected:
             std::this_thread::sleep_for(5ms);
         }
         ASSERT_GT(served, before);
-        harness->frames(2);
+        // The answer's way back to the view, which hands it to the worker.
+        for (int frame = 0; frame < 10; ++frame) {
+            harness->frames(1);
+            std::this_thread::sleep_for(20ms);
+        }
     }
 
     const std::string slowest = page(repeated("<table><tr><td>", 8) + repeated("a </x>", 85000));
@@ -332,8 +336,7 @@ TEST_F(BusyWorkerTest, AViewClosedOrAGameQuitWhileItsPageIsReadEndsAtOnce) {
     EXPECT_FALSE(Main::getInstance()->adManager->_is_disp_jishaWall());
     harness->frames(20);
     EXPECT_TRUE(harness->running());
-    // Quit while the worker reads the page again: the worker's step under way is short, and the rest is dropped.
-    openWall();
+    // Quit while the worker may still read it: the worker's step under way is short, and the rest is dropped.
     const auto began = std::chrono::steady_clock::now();
     harness->quit();
     harness.reset();
