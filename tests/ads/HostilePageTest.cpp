@@ -248,7 +248,9 @@ TEST_P(HostilePageTest, ThePromotionShowsWhatFitsOrClosesAtItsTimeOut) {
         const std::string title = promotion.adZengamen->webView()->title();
         EXPECT_EQ(title.substr(0, 7), current().body.starts_with("<html><head><title>a") ? "aaaaaaa" : "Hostile");
         // The whole title, as a failed page's marker may stand anywhere in it.
-        if (title.starts_with("aaaa")) EXPECT_EQ(title.size(), 400000U);
+        if (title.starts_with("aaaa")) {
+            EXPECT_EQ(title.size(), 400000U);
+        }
         harness->tap(harness->pointOf("/Zengamen.close_btn"));
         EXPECT_FALSE(ads()._is_disp_jishaZengamen()) << "the game still answers";
     }
