@@ -212,8 +212,9 @@ void DesktopHost::handle(Loop& loop, const SDL_Event& event) {
         loop.changed = true;
         return;
     case SDL_MOUSEWHEEL: {
-        // SDL counts a turn away from the user as positive, and may flip it for a "natural" setting.
-        const double notches = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? event.wheel.y : -event.wheel.y;
+        // SDL counts a turn away from the user as positive, already flipped where the system's setting flips it
+        // ("natural"): that setting is the user's, and is kept, as a browser keeps it.
+        const double notches = -event.wheel.y;
         int x = 0;
         int y = 0;
         SDL_GetMouseState(&x, &y);

@@ -288,7 +288,7 @@ private:
         const auto close = end == in.size() ? in.size() : in.find('>', end);
         at = close == std::string_view::npos ? in.size() : close + 1;
         if (name == "style") {
-            const auto taken = cutText(content, bounds.maxStyle - std::min(bounds.maxStyle, styleTaken));
+            const auto taken = fewSelectors(cutText(content, bounds.maxStyle - std::min(bounds.maxStyle, styleTaken)));
             styleTaken += taken.size();
             if (++elements > bounds.maxElements) {
                 cut = true;
@@ -307,7 +307,30 @@ private:
         }
     }
 
-    void text(std::string_view content) { escaped(cutText(content, bounds.maxText)); }
+    void text(std::string_view content) {
+        content = cutText(content, bounds.maxText);
+        // Words are counted where one begins; the page ends before the first word past the bound.
+        for (std::size_t i = 0; i < content.size(); ++i) {
+            const bool begins = !isSpace(content[i]) && (i == 0 ? !inWord : isSpace(content[i - 1]));
+            if (begins && ++words > bounds.maxWords) {
+                escaped(content.substr(0, i));
+                cut = true;
+                return;
+            }
+        }
+        if (!content.empty()) inWord = !isSpace(content.back());
+        escaped(content);
+    }
+
+    /// A style sheet up to the end of the last rule that fits the page's selectors; one rule and each comma count.
+    std::string_view fewSelectors(std::string_view sheet) {
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < sheet.size(); ++i) {
+            if (sheet[i] == '}') kept = i + 1;
+            if ((sheet[i] == '{' || sheet[i] == ',') && ++selectors > bounds.maxSelectors) return sheet.substr(0, kept);
+        }
+        return sheet;
+    }
 
     void escaped(std::string_view content) {
         for (const char c : content) {
@@ -330,6 +353,9 @@ private:
     std::size_t styleTaken = 0;
     bool bodySeen = false;
     bool titleSeen = false;
+    int words = 0;
+    bool inWord = false; // the text before ends inside a word
+    int selectors = 0;
     bool cut = false;
 };
 

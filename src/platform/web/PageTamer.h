@@ -8,7 +8,7 @@ namespace vellmoor {
 
 /// How much of a page the web view takes in. Beyond them the page is flattened or cut, as a browser bounds its trees:
 /// an element deeper than `maxDepth` loses its tag and keeps its text, a table inside `maxTables` others loses its
-/// table tags, and after `maxElements` elements the rest of the page is dropped.
+/// table tags, and after `maxElements` elements or `maxWords` words the rest of the page is dropped.
 struct PageBounds {
     int maxDepth = 96;
     int maxTables = 8;
@@ -16,8 +16,11 @@ struct PageBounds {
     int maxAttributes = 32;
     std::size_t maxAttribute = 4096;
     std::size_t maxText = 16384; // one run of text
-    std::size_t maxTitle = 1024;
+    int maxWords = 20000;        // all text of the page together: each word is laid out and drawn as a box
+    std::size_t maxTitle = 512U << 10U;
     std::size_t maxStyle = 32768; // all <style> of the page together
+    /// Selectors of all <style> together, counted as rules and commas: each is tested against every element.
+    int maxSelectors = 256;
 };
 
 /// A page's markup rewritten into a tame form that the layout reads in time linear in its size: every element closed

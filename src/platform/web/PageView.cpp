@@ -10,10 +10,17 @@
 #include <url.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <map>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace vellmoor {
@@ -72,8 +79,28 @@ void setColour(cairo_t* canvas, const litehtml::web_color& colour) {
 
 using Surface = std::shared_ptr<cairo_surface_t>;
 
-/// Reads a PNG file from memory; nothing for anything else or a picture too large.
-Surface decodePicture(const std::string& bytes, int maxSide) {
+/// The width and height that a PNG's header declares, read before anything is decoded; nothing for anything else.
+std::optional<std::pair<std::uint32_t, std::uint32_t>> pngSide(const std::string& bytes) {
+    static constexpr std::string_view signature("\x89PNG\r\n\x1a\n", 8);
+    if (bytes.size() < 24 || std::string_view(bytes).substr(0, 8) != signature || bytes.compare(12, 4, "IHDR") != 0)
+        return std::nullopt;
+    auto word = [&bytes](std::size_t at) {
+        std::uint32_t made = 0;
+        for (std::size_t i = 0; i < 4; ++i) made = (made << 8U) | static_cast<unsigned char>(bytes[at + i]);
+        return made;
+    };
+    return std::pair{word(16), word(20)};
+}
+
+/// Reads a PNG file from memory; nothing for anything else, a picture with a side past `maxSide`, or one whose
+/// pixels would not fit in what is left of `budget` (bytes), which it takes from.
+Surface decodePicture(const std::string& bytes, int maxSide, std::size_t& budget) {
+    const auto side = pngSide(bytes);
+    if (!side || side->first < 1 || side->second < 1 || side->first > static_cast<std::uint32_t>(maxSide) ||
+        side->second > static_cast<std::uint32_t>(maxSide))
+        return nullptr;
+    const std::size_t pixels = std::size_t{side->first} * side->second * 4;
+    if (pixels > budget) return nullptr;
     struct Reader {
         const std::string& bytes;
         std::size_t at = 0;
@@ -89,9 +116,10 @@ Surface decodePicture(const std::string& bytes, int maxSide) {
         &reader);
     Surface held(surface, cairo_surface_destroy);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) return nullptr;
-    const int width = cairo_image_surface_get_width(surface);
-    const int height = cairo_image_surface_get_height(surface);
-    if (width < 1 || height < 1 || width > maxSide || height > maxSide) return nullptr;
+    if (std::cmp_not_equal(cairo_image_surface_get_width(surface), side->first) ||
+        std::cmp_not_equal(cairo_image_surface_get_height(surface), side->second))
+        return nullptr;
+    budget -= pixels;
     return held;
 }
 
@@ -102,12 +130,9 @@ class PagePainter final : public litehtml::document_container {
 public:
     PagePainter(std::string address, int width, int height)
         : address(std::move(address)), width(width), height(height) {
-        context = madeContext = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        context = pango_font_map_create_context(pango_cairo_font_map_get_default());
     }
-    ~PagePainter() {
-        g_object_unref(madeContext);
-        if (context != madeContext) g_object_unref(context);
-    }
+    ~PagePainter() { g_object_unref(context); }
     PagePainter(const PagePainter&) = delete;
     PagePainter& operator=(const PagePainter&) = delete;
 
@@ -237,9 +262,8 @@ public:
     }
     // Style sheets of other addresses are not read: a page brings its own in <style>.
     void link(const std::shared_ptr<litehtml::document>& /*doc*/, const litehtml::element::ptr& /*el*/) override {}
-    void on_anchor_click(const litehtml::tchar_t* target, const litehtml::element::ptr& /*el*/) override {
-        clicked = target ? resolve(target, nullptr) : "";
-    }
+    // Links are found in the page as drawn, so that a tap asks nothing of the document.
+    void on_anchor_click(const litehtml::tchar_t* /*target*/, const litehtml::element::ptr& /*el*/) override {}
     void set_cursor(const litehtml::tchar_t* /*cursor*/) override {}
     void transform_text(litehtml::tstring& text, litehtml::text_transform how) override {
         if (how == litehtml::text_transform_uppercase)
@@ -272,13 +296,6 @@ public:
         culture = "KR";
     }
 
-    /// Fonts are measured on the thread that made the painter until the page is handed over; from then on, on the
-    /// thread that takes it, since each thread has fonts of its own.
-    void measureOnThisThread() {
-        if (context != madeContext) g_object_unref(context);
-        context = pango_font_map_create_context(pango_cairo_font_map_get_default());
-    }
-
     /// An address of the page made absolute against the page's base.
     [[nodiscard]] std::string resolve(const char* reference, const char* base) const {
         const litehtml::url from(base && *base ? resolve(base, nullptr) : baseAddress);
@@ -288,7 +305,6 @@ public:
     const std::string address;
     std::string baseAddress = address;
     std::string title;
-    std::string clicked;
     std::vector<std::string> wanted;
     std::map<std::string, Surface> pictures;
     int width;
@@ -300,35 +316,63 @@ private:
         return found == pictures.end() ? nullptr : found->second.get();
     }
 
-    PangoContext* madeContext;
     PangoContext* context;
 };
 
-/// A page as laid out, for the stage to show in the view's rectangle.
+/// A link of a page as drawn: a box in page coordinates and the address that it leads to.
+struct LinkBox {
+    Rect box;
+    std::string address;
+};
+
+/// A page as the worker leaves it: a picture of its top, at the scale of the screen, with its links and title. The
+/// document that made it stays on the worker and ends there.
+struct DrawnPage {
+    Surface bitmap;
+    double scale = 1;
+    /// Stage units of the picture; a taller page is cut there.
+    int width = 1;
+    int height = 0;
+    std::vector<LinkBox> links;
+    std::string title;
+    /// The pictures that the page asks for, when they were not handed in.
+    std::vector<std::string> wanted;
+    std::string error;
+};
+
+using Pictures = std::map<std::string, Surface>;
+
+/// Shows a view's page: a part of its picture, scrolled. It only copies pixels.
 class PageImage final : public PaintedImage {
 public:
-    PageImage(std::shared_ptr<litehtml::document> document, std::shared_ptr<PagePainter> painter, double width,
-              double height, int scrolled)
-        : painter(std::move(painter)), document(std::move(document)), area{0, 0, width, height}, scrolled(scrolled) {}
+    PageImage(std::shared_ptr<const DrawnPage> page, double width, double height, int scrolled,
+              std::shared_ptr<std::atomic<double>> seenScale)
+        : page(std::move(page)), area{0, 0, width, height}, scrolled(scrolled), seenScale(std::move(seenScale)) {}
 
     [[nodiscard]] Rect bounds() const override { return area; }
+    [[nodiscard]] bool paintsOnAnyThread() const override { return true; }
     void paint(cairo_t* canvas) const override {
+        cairo_matrix_t matrix;
+        cairo_get_matrix(canvas, &matrix);
+        seenScale->store(std::hypot(matrix.xx, matrix.yx));
         cairo_save(canvas);
         cairo_rectangle(canvas, 0, 0, area.width, area.height);
         cairo_clip(canvas);
         cairo_set_source_rgb(canvas, 1, 1, 1);
         cairo_paint(canvas);
-        const litehtml::position clip(0, 0, static_cast<int>(area.width), static_cast<int>(area.height));
-        document->draw(reinterpret_cast<litehtml::uint_ptr>(canvas), 0, -scrolled, &clip);
+        if (page->bitmap) {
+            cairo_scale(canvas, 1 / page->scale, 1 / page->scale);
+            cairo_set_source_surface(canvas, page->bitmap.get(), 0, -scrolled * page->scale);
+            cairo_paint(canvas);
+        }
         cairo_restore(canvas);
     }
 
 private:
-    // The document hands its fonts back to the painter as it goes, so the painter goes last.
-    std::shared_ptr<PagePainter> painter;
-    std::shared_ptr<litehtml::document> document;
+    std::shared_ptr<const DrawnPage> page;
     Rect area;
     int scrolled;
+    std::shared_ptr<std::atomic<double>> seenScale;
 };
 
 litehtml::context& sharedContext() {
@@ -340,57 +384,132 @@ litehtml::context& sharedContext() {
     return context;
 }
 
+/// The children of an element, as litehtml keeps them, to cut many in one pass.
+struct ChildrenOf : litehtml::element {
+    static litehtml::elements_vector& of(litehtml::element& element) { return element.*(&ChildrenOf::m_children); }
+};
+
 /// A table inside tables is laid out some three times over for each table around it. Elements are taken in the
 /// order of the page while their weight (3 to the power of the tables around them) fits the budget; an element that
 /// does not fit, or a table too deep among tables (which a style sheet can make of any element), is cut with all it
-/// holds.
-void boundLayout(const litehtml::element::ptr& root, const PageViews::Limits& limits) {
+/// holds. The page is drawn once for each z-index of its positioned elements: one that brings a z-index past
+/// `maxLayers` is cut too. False when cancelled midway.
+bool boundLayout(const litehtml::element::ptr& root, const PageViews::Limits& limits,
+                 const std::atomic<bool>& cancelled) {
     struct Step {
         litehtml::element::ptr element;
         int tables;
     };
     std::vector<Step> steps{{root, 0}};
+    std::set<int> layers;
     double spent = 0;
-    while (!steps.empty()) {
+    for (std::size_t walked = 0; !steps.empty(); ++walked) {
+        if (walked % 256 == 0 && cancelled) return false;
         const auto [element, tables] = steps.back();
         steps.pop_back();
-        std::vector<litehtml::element::ptr> cut;
+        auto& children = ChildrenOf::of(*element);
+        litehtml::elements_vector kept;
+        kept.reserve(children.size());
         std::vector<Step> inner;
-        for (std::size_t i = 0; i < element->get_children_count(); ++i) {
-            auto child = element->get_child(static_cast<int>(i));
+        for (auto& child : children) {
             const auto display = child->get_display();
             const int around =
                 tables + (display == litehtml::display_table || display == litehtml::display_inline_table ? 1 : 0);
             const double weight = std::pow(3.0, std::min(around, 30));
-            if (around > limits.bounds.maxTables || spent + weight > limits.layoutBudget) {
-                cut.push_back(std::move(child));
+            const bool layered = child->is_positioned() && child->get_zindex() != 0;
+            const bool newLayer = layered && !layers.contains(child->get_zindex());
+            if (around > limits.bounds.maxTables || spent + weight > limits.layoutBudget ||
+                (newLayer && std::cmp_greater_equal(layers.size(), limits.maxLayers)))
                 continue;
-            }
             spent += weight;
-            inner.push_back({std::move(child), around});
+            if (newLayer) layers.insert(child->get_zindex());
+            kept.push_back(child);
+            inner.push_back({child, around});
         }
-        for (const auto& gone : cut) element->removeChild(gone);
+        children = std::move(kept);
         // In the order of the page: the first child is taken next.
         steps.insert(steps.end(), inner.rbegin(), inner.rend());
     }
+    return true;
 }
 
-/// A page read and laid out, away from the frame thread.
-struct Layout {
-    std::shared_ptr<PagePainter> painter;
-    std::shared_ptr<litehtml::document> document;
-};
+/// The links of a laid-out page: the box of each link that is a block, and of each word or picture inside a link.
+std::vector<LinkBox> linksOf(const litehtml::element::ptr& root, PagePainter& painter, int shownHeight) {
+    std::vector<LinkBox> links;
+    struct Step {
+        litehtml::element::ptr element;
+        const std::string* address;
+    };
+    std::vector<Step> steps{{root, nullptr}};
+    std::deque<std::string> held; // the addresses, which the steps point at
+    auto add = [&](const litehtml::element& element, const std::string& address) {
+        const auto box = element.get_placement();
+        if (box.width <= 0 || box.height <= 0 || box.y >= shownHeight) return;
+        links.push_back({{static_cast<double>(box.x), static_cast<double>(box.y), static_cast<double>(box.width),
+                          static_cast<double>(box.height)},
+                         address});
+    };
+    while (!steps.empty()) {
+        auto [element, address] = steps.back();
+        steps.pop_back();
+        const auto* tag = element->get_tagName();
+        const auto* href = tag && std::strcmp(tag, "a") == 0 ? element->get_attr("href") : nullptr;
+        if (href) {
+            held.push_back(painter.resolve(href, nullptr));
+            address = &held.back();
+            if (element->get_display() != litehtml::display_inline) add(*element, *address);
+        }
+        if (address && element->get_children_count() == 0) add(*element, *address);
+        for (std::size_t i = element->get_children_count(); i-- > 0;)
+            steps.push_back({element->get_child(static_cast<int>(i)), address});
+    }
+    return links;
+}
 
-Layout layOut(const std::string& tamed, const std::string& address, int width, int height,
-              const std::map<std::string, Surface>& pictures, const PageViews::Limits& limits) {
-    Layout made;
-    made.painter = std::make_shared<PagePainter>(address, width, height);
-    made.painter->pictures = pictures;
-    made.document = litehtml::document::createFromUTF8(tamed.c_str(), made.painter.get(), &sharedContext());
-    if (auto root = made.document->root()) boundLayout(root, limits);
-    if (static_cast<int>(made.painter->wanted.size()) > limits.maxPictures)
-        made.painter->wanted.resize(limits.maxPictures);
-    return made;
+/// Reads, lays out and draws a tamed page, all on the worker. Without `pictures`, a page that asks for pictures is
+/// only read, for the names of what it wants.
+DrawnPage drawPage(const std::string& tamed, const std::string& address, int width, int height, double scale,
+                   const Pictures* pictures, const PageViews::Limits& limits, const std::atomic<bool>& cancelled) {
+    DrawnPage drawn;
+    drawn.scale = scale;
+    drawn.width = width;
+    PagePainter painter(address, width, height);
+    if (pictures) painter.pictures = *pictures;
+    // Made after the painter and so gone before it: the document hands its fonts back as it goes.
+    const auto document = litehtml::document::createFromUTF8(tamed.c_str(), &painter, &sharedContext());
+    drawn.title = painter.title;
+    const auto root = document->root();
+    if (cancelled || !root || !boundLayout(root, limits, cancelled)) return drawn;
+    if (!pictures && !painter.wanted.empty()) {
+        drawn.wanted = std::move(painter.wanted);
+        if (std::cmp_greater(drawn.wanted.size(), limits.maxPictures)) drawn.wanted.resize(limits.maxPictures);
+        return drawn;
+    }
+    document->render(width);
+    if (cancelled) return drawn;
+    // The picture holds the top of the page: a few screens, within its bytes.
+    const int pixelsWide = std::max(1, static_cast<int>(std::ceil(width * scale)));
+    const auto rowsInBytes = static_cast<double>(limits.maxPictureOfPage / (4 * static_cast<std::size_t>(pixelsWide)));
+    const int tallest =
+        static_cast<int>(std::min(rowsInBytes / scale, static_cast<double>(limits.screensOfPage) * height));
+    drawn.height = std::clamp(document->height(), 0, tallest);
+    const int pixelsHigh = std::max(1, static_cast<int>(std::ceil(drawn.height * scale)));
+    auto* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
+    drawn.bitmap = Surface(surface, cairo_surface_destroy);
+    if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        drawn.error = "the page cannot be drawn";
+        return drawn;
+    }
+    auto* canvas = cairo_create(surface);
+    cairo_scale(canvas, scale, scale);
+    cairo_set_source_rgb(canvas, 1, 1, 1);
+    cairo_paint(canvas);
+    const litehtml::position clip(0, 0, width, drawn.height);
+    document->draw(reinterpret_cast<litehtml::uint_ptr>(canvas), 0, 0, &clip);
+    cairo_destroy(canvas);
+    cairo_surface_flush(surface);
+    drawn.links = linksOf(root, painter, drawn.height);
+    return drawn;
 }
 
 /// The scroll by a drag begins after this many stage units, so that a tap that shakes a little is still a tap.
@@ -415,14 +534,17 @@ public:
     void attach(Stage& stage) override {
         if (holder->parent() != &stage.overlay()) stage.overlay().addChild(holder);
     }
-    void detach() override { holder->removeFromParent(); }
+    void detach() override {
+        letGo();
+        holder->removeFromParent();
+    }
     [[nodiscard]] bool attached() const override { return holder->parent() != nullptr; }
 
     void setViewport(const Rect& area) override {
         const bool resized = area.width != rectangle.width || area.height != rectangle.height;
         rectangle = area;
         holder->setPosition({area.x, area.y});
-        if (resized && document) relayOut();
+        if (resized && page) redraw();
     }
     [[nodiscard]] Rect viewport() const override { return rectangle; }
 
@@ -439,11 +561,10 @@ public:
         pageRequest.reset();
         pictureRequests.clear();
         reading.reset();
-        pending = {};
         deadline.disconnect();
     }
 
-    [[nodiscard]] std::string title() const override { return painter ? painter->title : ""; }
+    [[nodiscard]] std::string title() const override { return page ? page->title : ""; }
     [[nodiscard]] std::string location() const override { return currentLocation; }
 
 private:
@@ -454,106 +575,110 @@ private:
         if (response.body.size() > limits.maxPage) return fail("the page is too large");
         const auto address = isWebAddress(response.address) ? response.address : loadingAddress;
         currentLocation = address;
-        // Read on the worker: tamed, checked, laid out. Nothing of this view is touched there.
-        auto read = std::make_shared<Reading>();
+        // Read on the worker: tamed, checked, laid out and drawn. Nothing of this view is touched there.
+        struct Read {
+            std::shared_ptr<const std::string> tamed;
+            DrawnPage drawn;
+        };
+        auto read = std::make_shared<Read>();
         reading = work.run(
-            [read, body = response.body, address, width = width(), height = height(),
+            [read, body = response.body, address, width = width(), height = height(), scale = scale(),
              limits = limits](const std::atomic<bool>& cancelled) {
-                read->tamed = tamePage(body, limits.bounds);
+                auto tamed = std::make_shared<std::string>(tamePage(body, limits.bounds));
                 if (cancelled) return;
-                const auto shape = shapeOf(read->tamed);
+                const auto shape = shapeOf(*tamed);
                 // The tame form leaves the parser nothing to mend; a page that still grows is refused.
                 if (shape.elements > 2 * limits.bounds.maxElements + 8 || shape.depth > limits.bounds.maxDepth + 8) {
-                    read->error = "the page is too complex";
+                    read->drawn.error = "the page is too complex";
                     return;
                 }
                 if (cancelled) return;
-                read->laid = layOut(read->tamed, address, width, height, {}, limits);
-                if (!cancelled && read->laid.painter->wanted.empty()) read->laid.document->render(width);
+                read->drawn = drawPage(*tamed, address, width, height, scale, nullptr, limits, cancelled);
+                read->tamed = std::move(tamed);
             },
-            [this, read] { pageRead(read); });
+            [this, read] {
+                reading.reset();
+                if (!read->drawn.error.empty()) return fail(read->drawn.error);
+                tamed = read->tamed;
+                pictures = std::make_shared<const Pictures>();
+                if (read->drawn.wanted.empty()) return finish(std::move(read->drawn));
+                fetchPictures(read->drawn.wanted);
+            });
     }
-    struct Reading {
-        std::string tamed;
-        std::string error;
-        Layout laid;
-    };
-    void pageRead(const std::shared_ptr<Reading>& read) {
-        reading.reset();
-        if (!read->error.empty()) return fail(read->error);
-        tamed = std::move(read->tamed);
-        pending = std::move(read->laid);
+    void fetchPictures(const std::vector<std::string>& wanted) {
         pictureBytes.clear();
-        picturesLeft = pending.painter->wanted.size();
-        if (picturesLeft == 0) return finish();
-        for (const auto& wanted : pending.painter->wanted) {
+        picturesLeft = wanted.size();
+        for (const auto& address : wanted) {
             pictureRequests.push_back(
-                http.get(wanted, [this, wanted](const HttpResponse& answer) { pictureArrived(wanted, answer); }));
+                http.get(address, [this, address](const HttpResponse& answer) { pictureArrived(address, answer); }));
         }
     }
     void pictureArrived(const std::string& address, const HttpResponse& answer) {
         if (answer.ok() && answer.body.size() <= limits.maxPicture) pictureBytes[address] = answer.body;
         if (--picturesLeft > 0) return;
-        // Decoded and laid out anew on the worker, now that the pictures' sizes are known.
-        auto laid = std::make_shared<Layout>(std::move(pending));
-        pending = {};
+        // Decoded, laid out and drawn on the worker, now that the pictures' sizes are known.
+        struct Read {
+            std::shared_ptr<Pictures> pictures = std::make_shared<Pictures>();
+            DrawnPage drawn;
+        };
+        auto read = std::make_shared<Read>();
         reading = work.run(
-            [laid, bytes = std::move(pictureBytes), width = width(),
-             side = limits.maxPictureSide](const std::atomic<bool>& cancelled) {
-                for (const auto& [address, picture] : bytes) {
+            [read, bytes = std::move(pictureBytes), page = tamed, address = currentLocation, width = width(),
+             height = height(), scale = scale(), limits = limits](const std::atomic<bool>& cancelled) {
+                std::size_t budget = limits.maxPicturesDecoded;
+                for (const auto& [from, picture] : bytes) {
                     if (cancelled) return;
-                    laid->painter->pictures[address] = decodePicture(picture, side);
+                    (*read->pictures)[from] = decodePicture(picture, limits.maxPictureSide, budget);
                 }
-                if (!cancelled) laid->document->render(width);
+                read->drawn = drawPage(*page, address, width, height, scale, read->pictures.get(), limits, cancelled);
             },
-            [this, laid] {
+            [this, read] {
                 reading.reset();
-                pending = std::move(*laid);
-                finish();
+                if (!read->drawn.error.empty()) return fail(read->drawn.error);
+                pictures = read->pictures;
+                finish(std::move(read->drawn));
             });
         pictureBytes.clear();
         pictureRequests.clear(); // the one calling back among them: a request may be dropped by its own answer
     }
-    void finish() {
+    void finish(DrawnPage drawn) {
         deadline.disconnect();
-        document = std::move(pending.document);
-        painter = std::move(pending.painter);
-        pending = {};
-        painter->measureOnThisThread();
-        layoutWidth = width();
+        page = std::make_shared<const DrawnPage>(std::move(drawn));
         scrolled = 0;
         showPage();
-        if (layoutWidth != width()) relayOut();
+        // The screen's scale is learnt from the first showing; a page drawn at another is drawn again.
+        if (!watching.connected()) watching = Stage::current().onFrame.connect([this] { followSize(); });
         onComplete.emit();
     }
     void fail(const std::string& why) {
         stop();
         onError.emit(why);
     }
-    /// The same page at the view's new size, laid out on the worker; the old one shows until it is done.
-    void relayOut() {
-        if (reading || pageRequest || !pictureRequests.empty()) return; // the load under way takes the new size
-        auto laid = std::make_shared<Layout>();
+    void followSize() {
+        if (page && !reading && (page->width != width() || std::abs(page->scale - scale()) > 0.01)) redraw();
+    }
+    /// The same page at the view's new size or scale, drawn on the worker; the old one shows until it is done.
+    void redraw() {
+        if (reading || pageRequest || !pictureRequests.empty() || !tamed) return; // the load under way takes it
+        auto drawn = std::make_shared<DrawnPage>();
         reading = work.run(
-            [laid, page = tamed, address = currentLocation, pictures = painter->pictures, width = width(),
-             height = height(), limits = limits](const std::atomic<bool>& cancelled) {
-                *laid = layOut(page, address, width, height, pictures, limits);
-                if (!cancelled) laid->document->render(width);
+            [drawn, page = tamed, address = currentLocation, pictures = pictures, width = width(), height = height(),
+             scale = scale(), limits = limits](const std::atomic<bool>& cancelled) {
+                *drawn = drawPage(*page, address, width, height, scale, pictures.get(), limits, cancelled);
             },
-            [this, laid] {
+            [this, drawn] {
                 reading.reset();
-                document = std::move(laid->document);
-                painter = std::move(laid->painter);
-                painter->measureOnThisThread();
-                layoutWidth = width();
+                if (!drawn->bitmap) return;
+                page = std::make_shared<const DrawnPage>(std::move(*drawn));
                 scrollTo(scrolled);
+                showPage();
             });
     }
-    void showPage() { picture->setImage(std::make_shared<PageImage>(document, painter, width(), height(), scrolled)); }
+    void showPage() { picture->setImage(std::make_shared<PageImage>(page, width(), height(), scrolled, seenScale)); }
     /// Pages taller than the view scroll, as a web view on a phone does.
     void scrollTo(int offset) {
-        if (!document) return;
-        const int most = std::max(0, document->height() - height());
+        if (!page) return;
+        const int most = std::max(0, page->height - height());
         const int at = std::clamp(offset, 0, most);
         const bool moved = at != scrolled;
         scrolled = at;
@@ -564,6 +689,10 @@ private:
         pressScroll = scrolled;
         holding = true;
         dragging = false;
+        // A finger lifted anywhere, or gone from the screen, ends the drag.
+        auto& stage = Stage::current();
+        releaseAnywhere = stage.listen(PointerEvent::release, [this](const PointerEvent&) { letGo(); });
+        pointerGone = stage.onPointerGone.connect([this] { letGo(); });
     }
     void moved(const PointerEvent& event) {
         if (!holding) return;
@@ -573,22 +702,27 @@ private:
         scrollTo(pressScroll + static_cast<int>(dy));
     }
     void released(const PointerEvent& event) {
-        const bool wasDrag = dragging;
+        const bool tap = holding && !dragging;
+        letGo();
+        if (tap) tapped(event);
+    }
+    void letGo() {
         holding = false;
         dragging = false;
-        if (!wasDrag) tapped(event);
+        releaseAnywhere.disconnect();
+        pointerGone.disconnect();
     }
     void tapped(const PointerEvent& event) {
-        if (!document) return;
+        if (!page) return;
         const Point at = picture->fromStage(event.stagePosition);
-        const int x = static_cast<int>(at.x), y = static_cast<int>(at.y);
-        litehtml::position::vector boxes;
-        painter->clicked.clear();
-        document->on_mouse_over(x, y + scrolled, x, y, boxes);
-        document->on_lbutton_down(x, y + scrolled, x, y, boxes);
-        document->on_lbutton_up(x, y + scrolled, x, y, boxes);
-        document->on_mouse_leave(boxes);
-        const auto target = std::exchange(painter->clicked, {});
+        const Point onPage{at.x, at.y + scrolled};
+        // The last box drawn there is the one on top.
+        const auto found = std::find_if(page->links.rbegin(), page->links.rend(), [&onPage](const LinkBox& link) {
+            return onPage.x >= link.box.x && onPage.x < link.box.x + link.box.width && onPage.y >= link.box.y &&
+                   onPage.y < link.box.y + link.box.height;
+        });
+        if (found == page->links.rend()) return;
+        const auto target = found->address;
         // A link to a file, a program or another scheme is not followed, nor offered.
         if (!isWebAddress(target)) return;
         LocationChange change{target};
@@ -597,6 +731,8 @@ private:
     }
     [[nodiscard]] int width() const { return std::max(1, static_cast<int>(rectangle.width)); }
     [[nodiscard]] int height() const { return std::max(1, static_cast<int>(rectangle.height)); }
+    /// Pixels of the screen to a stage unit, as last seen where the page is shown.
+    [[nodiscard]] double scale() const { return std::clamp(seenScale->load(), 0.25, 8.0); }
 
     Http& http;
     PageWork& work;
@@ -613,11 +749,13 @@ private:
     std::size_t picturesLeft = 0;
     std::unique_ptr<PageWork::Ticket> reading;
     Connection deadline;
-    std::string tamed;
-    Layout pending;
-    std::shared_ptr<PagePainter> painter;
-    std::shared_ptr<litehtml::document> document;
-    int layoutWidth = 0;
+    Connection watching;
+    Connection releaseAnywhere;
+    Connection pointerGone;
+    std::shared_ptr<const std::string> tamed;
+    std::shared_ptr<const Pictures> pictures;
+    std::shared_ptr<const DrawnPage> page;
+    std::shared_ptr<std::atomic<double>> seenScale = std::make_shared<std::atomic<double>>(1.0);
     int scrolled = 0;
     Point press;
     int pressScroll = 0;

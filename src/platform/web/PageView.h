@@ -15,9 +15,10 @@ namespace vellmoor {
 /// painted with Cairo and Pango into a picture on the stage's overlay. They show a page's title, text, colours,
 /// borders, pictures (PNG) and links; a tapped link is offered to the location-changing listeners and otherwise
 /// followed in the view, and a page taller than the view scrolls by a drag or the wheel. Only http and https are read,
-/// for pages, redirects and pictures alike. A page is read and laid out on a thread of its own, within bounds of its
-/// size and shape (`PageBounds`), so that no page holds up a frame; the host calls `poll` once a frame to take in
-/// what is ready.
+/// for pages, redirects and pictures alike. A page is read, laid out and drawn into a picture at the screen's scale
+/// on a thread of its own, within bounds of its size and shape (`PageBounds`), in steps that each end soon; the frame
+/// thread only shows that picture, scrolled, and finds a tapped link among the boxes drawn. So no page holds up a
+/// frame. The host calls `poll` once a frame to take in what is ready.
 class PageViews final : public WebViews {
 public:
     struct Limits {
@@ -25,6 +26,13 @@ public:
         std::size_t maxPicture = 1U << 20U;
         int maxPictureSide = 2048;
         int maxPictures = 32;
+        /// Bytes of all the decoded pictures of a page together.
+        std::size_t maxPicturesDecoded = 64U << 20U;
+        /// The picture of a page holds its top, this many views high and within these bytes; the rest is cut.
+        int screensOfPage = 8;
+        std::size_t maxPictureOfPage = 48U << 20U;
+        /// Distinct z-indices of positioned elements: the page is drawn once for each.
+        int maxLayers = 16;
         /// From the start of a load to its page and pictures.
         Milliseconds loadTime = 10000;
         PageBounds bounds;

@@ -27,6 +27,8 @@ PageWork::~PageWork() {
         const std::scoped_lock held(lock);
         ending = true;
         for (const auto& job : waiting) job->cancelled = true;
+        // The job under way stops at its next check, which each of its steps reaches soon.
+        if (current) current->cancelled = true;
     }
     wake.notify_all();
     worker.join();
@@ -56,10 +58,12 @@ void PageWork::serve() {
             if (ending) return;
             job = std::move(waiting.front());
             waiting.pop_front();
+            current = job;
         }
         if (!job->cancelled) job->work(job->cancelled);
         job->work = nullptr; // what it holds goes on this thread, before the answer runs
         const std::scoped_lock held(lock);
+        current = nullptr;
         done.push_back(std::move(job));
     }
 }

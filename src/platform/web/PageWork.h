@@ -53,6 +53,7 @@ private:
     std::condition_variable wake;
     std::deque<std::shared_ptr<Job>> waiting;
     std::deque<std::shared_ptr<Job>> done;
+    std::shared_ptr<Job> current; // on the worker now
     std::size_t unanswered = 0;
     bool ending = false;
     std::thread worker;
