@@ -38,6 +38,15 @@ std::string hostOf(const std::string& address) {
 
 } // namespace
 
+std::string forTheLog(std::string_view title) {
+    // A page's title may be as long as the page: the log takes its start, cut on a character's first byte.
+    constexpr std::size_t most = 200;
+    if (title.size() <= most) return std::string(title);
+    std::size_t cut = most;
+    while (cut > 0 && (static_cast<unsigned char>(title[cut]) & 0xC0) == 0x80) --cut;
+    return std::string(title.substr(0, cut)) + "…";
+}
+
 bool isFailedTitle(std::string_view title) {
     if (title.empty()) return true;
     for (const std::string_view marker : {"404", "Not", "ページが"}) {
@@ -197,7 +206,7 @@ void HousePage::_deleteWebView() {
 
 void HousePage::onComplete() {
     const auto title = view->title();
-    if (house::isFailedTitle(title)) return onFailed("title: " + title);
+    if (house::isFailedTitle(title)) return onFailed("title: " + house::forTheLog(title));
     ngFlg = 0;
     compFlg = 1;
     if (StartFlg == 1) {

@@ -19,6 +19,8 @@ namespace house {
 
 /// An empty title, or one that carries an error marker anywhere: the server's error pages.
 [[nodiscard]] bool isFailedTitle(std::string_view title);
+/// The start of a title, short enough for one line of the log, cut between characters.
+[[nodiscard]] std::string forTheLog(std::string_view title);
 
 /// A navigation to the advert network's click-through host (a setting) stays in the view. The host of the address
 /// must be that host; an address that merely contains it does not count, and an empty setting matches nothing.

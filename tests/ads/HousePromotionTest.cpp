@@ -34,6 +34,14 @@ TEST(HousePage, TitlesAndClickThroughHosts) {
         EXPECT_TRUE(house::isFailedTitle(failed)) << failed;
     EXPECT_FALSE(house::isFailedTitle("Vellmoor news"));
     EXPECT_FALSE(house::isFailedTitle("not found")) << "the markers are matched as written";
+    // A failed title as long as a page goes to the log as its start, whole characters only.
+    std::string huge;
+    for (int i = 0; i < 100000; ++i) huge += "페이지";
+    const std::string logged = house::forTheLog(huge + "404");
+    EXPECT_LE(logged.size(), 200 + std::string("…").size());
+    EXPECT_EQ(logged.substr(0, 198), huge.substr(0, 198));
+    EXPECT_EQ(logged.substr(198), "…") << "cut after the 66th whole character";
+    EXPECT_EQ(house::forTheLog("Not here"), "Not here");
 
     struct Case {
         const char* target;
