@@ -21,6 +21,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iostream>
 #include <thread>
 
@@ -68,12 +69,14 @@ std::string reopenedFormatting(int fonts, int paragraphs) {
     return page(made + repeated("<p>x", paragraphs));
 }
 
+/// A page and its pictures are made by the test that serves them: made for every case at the start, they would be
+/// made in every process of the suite.
 struct Hostile {
     const char* name;
-    std::string body;
+    std::function<std::string()> body;
     bool endless = false;
     /// Served for every picture of the page.
-    std::string picture;
+    std::function<std::string()> picture;
 };
 
 std::string pngChunk(const std::string& type, const std::string& data) {
@@ -123,32 +126,39 @@ void PrintTo(const Hostile& page, std::ostream* out) {
 
 const std::vector<Hostile>& hostilePages() {
     static const std::vector<Hostile> pages = {
-        {"tables nested 16 deep", page(repeated("<table><tr><td>", 16) + "x")},
-        {"tables nested 18 deep", page(repeated("<table><tr><td>", 18) + "x")},
-        {"tables nested 22 deep", page(repeated("<table><tr><td>", 22) + "x")},
-        {"tables nested 40 deep", page(repeated("<table><tr><td>", 40) + "x")},
-        {"20 000 unclosed div", page(repeated("<div>", 20000) + "x")},
-        {"40 000 unclosed div", page(repeated("<div>", 40000) + "x")},
-        {"80 000 span", page(repeated("<span>", 80000) + "x")},
-        {"a 400 KB title", "<html><head><title>" + std::string(400000, 'a') + "</title></head><body>x</body></html>"},
-        {"deep inline nesting, closed", page(repeated("<b><i>", 20000) + "x" + repeated("</i></b>", 20000))},
-        {"deep block nesting, closed", page(repeated("<div><p>", 15000) + "x" + repeated("</p></div>", 15000))},
+        {"tables nested 16 deep", [] { return page(repeated("<table><tr><td>", 16) + "x"); }},
+        {"tables nested 18 deep", [] { return page(repeated("<table><tr><td>", 18) + "x"); }},
+        {"tables nested 22 deep", [] { return page(repeated("<table><tr><td>", 22) + "x"); }},
+        {"tables nested 40 deep", [] { return page(repeated("<table><tr><td>", 40) + "x"); }},
+        {"20 000 unclosed div", [] { return page(repeated("<div>", 20000) + "x"); }},
+        {"40 000 unclosed div", [] { return page(repeated("<div>", 40000) + "x"); }},
+        {"80 000 span", [] { return page(repeated("<span>", 80000) + "x"); }},
+        {"a 400 KB title",
+         [] { return "<html><head><title>" + std::string(400000, 'a') + "</title></head><body>x</body></html>"; }},
+        {"deep inline nesting, closed",
+         [] { return page(repeated("<b><i>", 20000) + "x" + repeated("</i></b>", 20000)); }},
+        {"deep block nesting, closed",
+         [] { return page(repeated("<div><p>", 15000) + "x" + repeated("</p></div>", 15000)); }},
         {"tables made by a style sheet",
-         page(repeated("<div>", 40) + "x", "<style>div { display: table-cell }</style>")},
-        {"many siblings", page(repeated("<p>a</p>", 60000))},
+         [] { return page(repeated("<div>", 40) + "x", "<style>div { display: table-cell }</style>"); }},
+        {"many siblings", [] { return page(repeated("<p>a</p>", 60000)); }},
         {"many small tables",
-         page(repeated("<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>", 6000))},
+         [] { return page(repeated("<table><tr><td><table><tr><td>x</td></tr></table></td></tr></table>", 6000)); }},
         {"huge attributes",
-         page(repeated(
-             "<div class=\"" + std::string(40000, 'c') + "\" title=\"" + std::string(40000, 't') + "\">x</div>", 5))},
-        {"formatting reopened in every paragraph", reopenedFormatting(6000, 6000)},
-        {"a page that never ends", "", true},
-        {"3 900 z-indices and 100 000 words", layers(3900, 100000)},
+         [] {
+             return page(repeated("<div class=\"" + std::string(40000, 'c') + "\" title=\"" + std::string(40000, 't') +
+                                      "\">x</div>",
+                                  5));
+         }},
+        {"formatting reopened in every paragraph", [] { return reopenedFormatting(6000, 6000); }},
+        {"a page that never ends", nullptr, true},
+        {"3 900 z-indices and 100 000 words", [] { return layers(3900, 100000); }},
         {"a style sheet of 2 700 rules for every element",
-         page(repeated("<b>x</b>", 3900), "<style>" + repeated("*{color:red}", 2700) + "</style>")},
-        {"85 000 words in tables 8 deep", page(repeated("<table><tr><td>", 8) + repeated("a </x>", 85000))},
-        {"a picture 20 000 pixels wide", pictures(1), false, blackPng(20000)},
-        {"32 pictures 2 048 pixels wide", pictures(32), false, blackPng(2048)},
+         [] { return page(repeated("<b>x</b>", 3900), "<style>" + repeated("*{color:red}", 2700) + "</style>"); }},
+        {"85 000 words in tables 8 deep",
+         [] { return page(repeated("<table><tr><td>", 8) + repeated("a </x>", 85000)); }},
+        {"a picture 20 000 pixels wide", [] { return pictures(1); }, false, [] { return blackPng(20000); }},
+        {"32 pictures 2 048 pixels wide", [] { return pictures(32); }, false, [] { return blackPng(2048); }},
     };
     return pages;
 }
@@ -156,10 +166,9 @@ const std::vector<Hostile>& hostilePages() {
 class HostilePageTest : public ::testing::TestWithParam<Hostile> {
 protected:
     HostilePageTest()
-        : server([](httplib::Server& routes) {
-              const auto serve = [](const httplib::Request&, httplib::Response& response) {
-                  const auto& hostile = current();
-                  if (!hostile.endless) return response.set_content(hostile.body, "text/html");
+        : server([this](httplib::Server& routes) {
+              const auto serve = [this](const httplib::Request&, httplib::Response& response) {
+                  if (!current().endless) return response.set_content(body, "text/html");
                   response.set_chunked_content_provider("text/html", [](std::size_t, httplib::DataSink& sink) {
                       static const std::string opening = "<html><head><title>Hostile</title></head><body>";
                       std::this_thread::sleep_for(20ms);
@@ -168,8 +177,8 @@ protected:
               };
               routes.Get("/app_cm/300x250_disp_ver2.php", serve);
               routes.Get("/prof/index_ver3.php", serve);
-              routes.Get(R"(/p\d+\.png)", [](const httplib::Request&, httplib::Response& response) {
-                  response.set_content(current().picture, "image/png");
+              routes.Get(R"(/p\d+\.png)", [this](const httplib::Request&, httplib::Response& response) {
+                  response.set_content(picture, "image/png");
               });
           }) {}
 
@@ -223,6 +232,8 @@ protected:
                   << " ms, peak memory " << peakMegabytes() << " MB\n";
     }
 
+    const std::string body = current().body ? current().body() : "";
+    const std::string picture = current().picture ? current().picture() : "";
     TempFolder data;
     LoopbackServer server;
     std::unique_ptr<Harness> harness;
@@ -246,7 +257,7 @@ TEST_P(HostilePageTest, ThePromotionShowsWhatFitsOrClosesAtItsTimeOut) {
     } else {
         ASSERT_EQ(promotion.stat, 2);
         const std::string title = promotion.adZengamen->webView()->title();
-        EXPECT_EQ(title.substr(0, 7), current().body.starts_with("<html><head><title>a") ? "aaaaaaa" : "Hostile");
+        EXPECT_EQ(title.substr(0, 7), body.starts_with("<html><head><title>a") ? "aaaaaaa" : "Hostile");
         // The whole title, as a failed page's marker may stand anywhere in it.
         if (title.starts_with("aaaa")) {
             EXPECT_EQ(title.size(), 400000U);
