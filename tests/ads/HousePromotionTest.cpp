@@ -7,6 +7,7 @@
 #include "ads/HousePage.h"
 #include "ads/Zengamen.h"
 #include "platform/headless/Harness.h"
+#include "runtime/display/Stage.h"
 #include "runtime/services/WebView.h"
 #include "support/LoopbackServer.h"
 #include "support/StillScene.h"
@@ -21,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 namespace vellmoor {
 namespace {
@@ -389,8 +391,9 @@ TEST_F(HousePromotionTest, AppWallStaysOpenOnAFailureAndTriesAgainNextTime) {
 
 // A page taller than the wall's view scrolls as a phone's web view does: a drag moves it and is no tap, the wheel
 // moves it, and a link below the first screen can then be tapped.
-TEST_F(HousePromotionTest, AppWallPageScrollsByDragAndWheel) {
-    LoopbackServer server([](httplib::Server& routes) {
+/// An app wall's page with a link 1200 units down, below the first screen.
+LoopbackServer tallWallPage() {
+    return LoopbackServer([](httplib::Server& routes) {
         routes.Get("/prof/index_ver3.php", [](const httplib::Request&, httplib::Response& response) {
             response.set_content(
                 "<html><head><title>More games</title><style>body { margin: 0 } a { display: block; height: 100px; "
@@ -399,6 +402,10 @@ TEST_F(HousePromotionTest, AppWallPageScrollsByDragAndWheel) {
                 "text/html");
         });
     });
+}
+
+TEST_F(HousePromotionTest, AppWallPageScrollsByDragAndWheel) {
+    const LoopbackServer server = tallWallPage();
     start("127.0.0.1:" + std::to_string(server.port));
     ads()._start_jishaWall();
     settle();
@@ -425,6 +432,42 @@ TEST_F(HousePromotionTest, AppWallPageScrollsByDragAndWheel) {
     harness->tap({link.x, area.y + area.height - 10});
     EXPECT_TRUE(browserCalls().empty()) << "the end of the page is at the bottom of the view";
     shot("vellmoor-wall-scrolled.png");
+}
+
+TEST_F(HousePromotionTest, AppWallDragEndsWhereverTheFingerLeaves) {
+    const LoopbackServer server = tallWallPage();
+    start("127.0.0.1:" + std::to_string(server.port));
+    ads()._start_jishaWall();
+    settle();
+    ASSERT_EQ(ads().jishaWall->stat, 2);
+    const auto area = ads().jishaWall->adZengamen->webView()->viewport();
+    const Point link{area.x + 60, area.y + 650}; // where the link shows once the page has moved up by 600
+    struct Ending {
+        const char* how;
+        std::function<void()> end;
+    };
+    const Ending endings[] = {
+        {"released below the view",
+         [&] {
+             harness->release({link.x, area.bottom() + 20});
+         }},
+        {"released beside the view",
+         [&] {
+             harness->release({area.right() + 5, area.y + 100});
+         }},
+        {"the pointer gone", [&] { harness->stage()->pointerGone(); }},
+    };
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.how);
+        harness->wheel(link, -100);
+        harness->press({link.x, area.y + 700});
+        for (double y = area.y + 650; y >= area.y + 100; y -= 50) harness->move({link.x, y});
+        ending.end();
+        // The pointer goes back over the page with no finger down: the page stays where the drag left it.
+        for (double y = area.y + 100; y <= area.y + 700; y += 50) harness->move({link.x, y});
+        harness->tap(link);
+        EXPECT_EQ(browserCalls(), std::vector<std::string>{server.address("/far")});
+    }
 }
 
 } // namespace
