@@ -396,9 +396,9 @@ std::shared_ptr<const Raster> RasterCache::masked(const MergedImage& image, doub
     // In bands of rows on a few threads: the pixels are many, and each band writes only its own rows.
     const int bands = std::clamp(height / 256, 1, 4);
     {
-        std::vector<std::jthread> helpers;
+        std::vector<std::jthread> bandThreads;
         for (int band = 1; band < bands; ++band)
-            helpers.emplace_back(rows, height * band / bands, height * (band + 1) / bands);
+            bandThreads.emplace_back(rows, height * band / bands, height * (band + 1) / bands);
         rows(0, height / bands);
     }
     cairo_surface_mark_dirty(made->pixels.surface());
