@@ -8,6 +8,7 @@
 #include "ads/Zengamen.h"
 #include "platform/headless/Harness.h"
 #include "runtime/services/WebView.h"
+#include "support/HostilePages.h"
 #include "support/LoopbackServer.h"
 #include "support/StillScene.h"
 #include "support/TempFolder.h"
@@ -27,6 +28,8 @@
 
 namespace vellmoor {
 namespace {
+
+using namespace hostile;
 
 using namespace std::chrono_literals;
 
@@ -48,17 +51,6 @@ long peakMegabytes() {
     for (std::string line; std::getline(status, line);)
         if (line.starts_with("VmHWM:")) return std::stol(line.substr(6)) / 1024;
     return 0;
-}
-
-std::string repeated(const std::string& part, int count) {
-    std::string made;
-    made.reserve(part.size() * count);
-    for (int i = 0; i < count; ++i) made += part;
-    return made;
-}
-
-std::string page(const std::string& body, const std::string& head = "") {
-    return "<html><head><title>Hostile</title>" + head + "</head><body>" + body + "</body></html>";
 }
 
 /// Distinct formatting elements left open, then paragraphs: a parser that mends by the standard copies them all
@@ -113,13 +105,6 @@ std::string pictures(int count) {
     return page(made);
 }
 
-/// Positioned elements of as many z-indices, then words: the page is drawn once for each z-index.
-std::string layers(int count, int words) {
-    std::string made;
-    for (int i = 0; i < count; ++i) made += "<i style=\"position:relative;z-index:" + std::to_string(i) + "\">x</i>";
-    return page(made + "<p>" + repeated("a ", words) + "</p>");
-}
-
 void PrintTo(const Hostile& page, std::ostream* out) {
     *out << page.name;
 }
@@ -153,14 +138,25 @@ const std::vector<Hostile>& hostilePages() {
         {"formatting reopened in every paragraph", [] { return reopenedFormatting(6000, 6000); }},
         {"a page that never ends", nullptr, true},
         {"3 900 z-indices and 100 000 words", [] { return layers(3900, 100000); }},
-        {"a style sheet of 2 700 rules for every element",
-         [] { return page(repeated("<b>x</b>", 3900), "<style>" + repeated("*{color:red}", 2700) + "</style>"); }},
+        {"a style sheet of 2 700 rules for every element", [] { return everyElementStyled(); }},
         {"85 000 words in tables 8 deep",
          [] { return page(repeated("<table><tr><td>", 8) + repeated("a </x>", 85000)); }},
         {"a picture 20 000 pixels wide", [] { return pictures(1); }, false, [] { return blackPng(20000); }},
         {"32 pictures 2 048 pixels wide", [] { return pictures(32); }, false, [] { return blackPng(2048); }},
     };
     return pages;
+}
+
+/// A game on `data` whose app server is `server`, launched and past its first frames.
+std::unique_ptr<Harness> launchedWith(const TempFolder& data, const LoopbackServer& server) {
+    HarnessOptions options;
+    options.dataDir = data.path;
+    options.appServer = "127.0.0.1:" + std::to_string(server.port);
+    options.bundle = std::filesystem::current_path();
+    auto harness = std::make_unique<Harness>(options, gameEntry(registerStill));
+    harness->launch();
+    harness->frames(40);
+    return harness;
 }
 
 class HostilePageTest : public ::testing::TestWithParam<Hostile> {
@@ -184,15 +180,7 @@ protected:
 
     static const Hostile& current() { return GetParam(); }
 
-    void launch() {
-        HarnessOptions options;
-        options.dataDir = data.path;
-        options.appServer = "127.0.0.1:" + std::to_string(server.port);
-        options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
-        harness->launch();
-        harness->frames(40);
-    }
+    void launch() { harness = launchedWith(data, server); }
     AdManager& ads() { return *Main::getInstance()->adManager; }
 
     /// Frames at the game's pace, as a host plays them: the web and the page views are polled inside each frame and
@@ -310,15 +298,8 @@ protected:
                   response.set_content(slowest, "text/html");
                   ++served;
               });
-          }) {
-        HarnessOptions options;
-        options.dataDir = data.path;
-        options.appServer = "127.0.0.1:" + std::to_string(server.port);
-        options.bundle = std::filesystem::current_path();
-        harness = std::make_unique<Harness>(options, gameEntry(registerStill));
-        harness->launch();
-        harness->frames(40);
-    }
+          }),
+          harness(launchedWith(data, server)) {}
     /// Opens the wall and plays until its page has been answered and handed to the worker.
     void openWall() {
         const int before = served;

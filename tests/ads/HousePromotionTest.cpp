@@ -389,8 +389,6 @@ TEST_F(HousePromotionTest, AppWallStaysOpenOnAFailureAndTriesAgainNextTime) {
     }
 }
 
-// A page taller than the wall's view scrolls as a phone's web view does: a drag moves it and is no tap, the wheel
-// moves it, and a link below the first screen can then be tapped.
 /// An app wall's page with a link 1200 units down, below the first screen.
 LoopbackServer tallWallPage() {
     return LoopbackServer([](httplib::Server& routes) {
@@ -404,19 +402,35 @@ LoopbackServer tallWallPage() {
     });
 }
 
-TEST_F(HousePromotionTest, AppWallPageScrollsByDragAndWheel) {
+/// The app wall open on a page taller than its view.
+class TallWallTest : public HousePromotionTest {
+protected:
+    void SetUp() override {
+        start("127.0.0.1:" + std::to_string(server.port));
+        ads()._start_jishaWall();
+        settle();
+        ASSERT_EQ(ads().jishaWall->stat, 2);
+        area = ads().jishaWall->adZengamen->webView()->viewport();
+        link = {area.x + 60, area.y + 650}; // where the link shows once the page has moved up by 600
+    }
+    /// A finger down on the page, moved up by 600 units; not let go.
+    void dragUp() {
+        harness->press({link.x, area.y + 700});
+        for (double y = area.y + 650; y >= area.y + 100; y -= 50) harness->move({link.x, y});
+    }
+
     const LoopbackServer server = tallWallPage();
-    start("127.0.0.1:" + std::to_string(server.port));
-    ads()._start_jishaWall();
-    settle();
-    ASSERT_EQ(ads().jishaWall->stat, 2);
-    const auto area = ads().jishaWall->adZengamen->webView()->viewport();
-    const Point link{area.x + 60, area.y + 650}; // where the link shows once the page has moved up by 600
+    Rect area;
+    Point link;
+};
+
+// A page taller than the wall's view scrolls as a phone's web view does: a drag moves it and is no tap, the wheel
+// moves it, and a link below the first screen can then be tapped.
+TEST_F(TallWallTest, ScrollsByDragAndWheel) {
     harness->tap(link);
     EXPECT_TRUE(browserCalls().empty()) << "the link is below the first screen";
 
-    harness->press({link.x, area.y + 700});
-    for (double y = area.y + 650; y >= area.y + 100; y -= 50) harness->move({link.x, y});
+    dragUp();
     harness->release({link.x, area.y + 100});
     EXPECT_TRUE(browserCalls().empty()) << "a drag is not a tap";
     harness->tap(link);
@@ -434,14 +448,7 @@ TEST_F(HousePromotionTest, AppWallPageScrollsByDragAndWheel) {
     shot("vellmoor-wall-scrolled.png");
 }
 
-TEST_F(HousePromotionTest, AppWallDragEndsWhereverTheFingerLeaves) {
-    const LoopbackServer server = tallWallPage();
-    start("127.0.0.1:" + std::to_string(server.port));
-    ads()._start_jishaWall();
-    settle();
-    ASSERT_EQ(ads().jishaWall->stat, 2);
-    const auto area = ads().jishaWall->adZengamen->webView()->viewport();
-    const Point link{area.x + 60, area.y + 650}; // where the link shows once the page has moved up by 600
+TEST_F(TallWallTest, ADragEndsWhereverTheFingerLeaves) {
     struct Ending {
         const char* how;
         std::function<void()> end;
@@ -460,8 +467,7 @@ TEST_F(HousePromotionTest, AppWallDragEndsWhereverTheFingerLeaves) {
     for (const auto& ending : endings) {
         SCOPED_TRACE(ending.how);
         harness->wheel(link, -100);
-        harness->press({link.x, area.y + 700});
-        for (double y = area.y + 650; y >= area.y + 100; y -= 50) harness->move({link.x, y});
+        dragUp();
         ending.end();
         // The pointer goes back over the page with no finger down: the page stays where the drag left it.
         for (double y = area.y + 100; y <= area.y + 700; y += 50) harness->move({link.x, y});

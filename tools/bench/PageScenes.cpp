@@ -12,6 +12,7 @@
 #include "powerroom/GameScene.h"
 #include "runtime/display/Stage.h"
 #include "runtime/services/WebView.h"
+#include "support/HostilePages.h"
 #include "support/LoopbackServer.h"
 #include "system/Main.h"
 #include "system/scene/SceneController.h"
@@ -27,28 +28,7 @@
 namespace vellmoor::bench {
 namespace {
 
-std::string repeated(const std::string& part, int count) {
-    std::string made;
-    made.reserve(part.size() * static_cast<std::size_t>(count));
-    for (int i = 0; i < count; ++i) made += part;
-    return made;
-}
-
-std::string page(const std::string& body, const std::string& head = "") {
-    return "<html><head><title>Hostile</title>" + head + "</head><body>" + body + "</body></html>";
-}
-
-/// Positioned elements of as many z-indices, then words: a page is drawn once for each of its z-indices.
-std::string layers(int count, int words) {
-    std::string made;
-    for (int i = 0; i < count; ++i) made += "<i style=\"position:relative;z-index:" + std::to_string(i) + "\">x</i>";
-    return page(made + "<p>" + repeated("a ", words) + "</p>");
-}
-
-/// A style sheet of many rules for every element, as long as the view takes in, over many elements.
-std::string everyElementStyled() {
-    return page(repeated("<b>x</b>", 3900), "<style>" + repeated("*{color:red}", 2700) + "</style>");
-}
+using namespace hostile;
 
 class AppWallScene final : public Scene {
 public:
