@@ -497,6 +497,7 @@ DrawnPage drawPage(const std::string& tamed, const std::string& address, int wid
     auto* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixelsWide, pixelsHigh);
     drawn.bitmap = Surface(surface, cairo_surface_destroy);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+        drawn.bitmap = nullptr; // a failed surface would spoil every canvas that it were painted on
         drawn.error = "the page cannot be drawn";
         return drawn;
     }
@@ -643,6 +644,7 @@ private:
     }
     void finish(DrawnPage drawn) {
         deadline.disconnect();
+        refusedWidth = -1;
         page = std::make_shared<const DrawnPage>(std::move(drawn));
         scrolled = 0;
         showPage();
@@ -655,7 +657,8 @@ private:
         onError.emit(why);
     }
     void followSize() {
-        if (page && !reading && (page->width != width() || std::abs(page->scale - scale()) > 0.01)) redraw();
+        const auto differs = [this](int wide, double at) { return wide != width() || std::abs(at - scale()) > 0.01; };
+        if (page && !reading && differs(page->width, page->scale) && differs(refusedWidth, refusedScale)) redraw();
     }
     /// The same page at the view's new size or scale, drawn on the worker; the old one shows until it is done.
     void redraw() {
@@ -666,9 +669,14 @@ private:
              scale = scale(), limits = limits](const std::atomic<bool>& cancelled) {
                 *drawn = drawPage(*page, address, width, height, scale, pictures.get(), limits, cancelled);
             },
-            [this, drawn] {
+            [this, drawn, width = width(), scale = scale()] {
                 reading.reset();
-                if (!drawn->bitmap) return;
+                if (!drawn->bitmap) {
+                    // The old picture stays, and this size is not asked for again.
+                    refusedWidth = width;
+                    refusedScale = scale;
+                    return;
+                }
                 page = std::make_shared<const DrawnPage>(std::move(*drawn));
                 scrollTo(scrolled);
                 showPage();
@@ -757,6 +765,8 @@ private:
     std::shared_ptr<const DrawnPage> page;
     std::shared_ptr<std::atomic<double>> seenScale = std::make_shared<std::atomic<double>>(1.0);
     int scrolled = 0;
+    int refusedWidth = -1;
+    double refusedScale = 0;
     Point press;
     int pressScroll = 0;
     bool holding = false;
